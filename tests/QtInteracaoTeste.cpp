@@ -1,0 +1,141 @@
+// The Qt side of the interaction: boxes with Portuguese buttons answered by clicking them,
+// the progress window and the message views.
+#include "Excecoes.h"
+#include "QtInteracao.h"
+#include "QtTeste.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+QStringList TextosDosBotoes(const QMessageBox &caixa)
+{
+    QStringList r;
+    for (QAbstractButton *b : caixa.buttons())
+        r.append(b->text());
+    r.sort();
+    return r;
+}
+
+// Installs the Qt interaction for one case.
+class InteracaoQt : public ::testing::Test {
+protected:
+    void SetUp() override { DefinirInteracao(&FQt); }
+    void TearDown() override { DefinirInteracao(nullptr); }
+    TnInteracaoQt FQt;
+};
+} // namespace
+
+TEST_F(InteracaoQt, CaixaTemOsBotoesPedidosEmPortugues)
+{
+    std::unique_ptr<QMessageBox> caixa(TnInteracaoQt::CriarCaixa("Excluir?", mtConfirmation, mbYes | mbNo | mbCancel, nullptr));
+    EXPECT_EQ(TextosDosBotoes(*caixa), QStringList({"Cancelar", "Não", "Sim"}));
+    EXPECT_EQ(caixa->defaultButton()->text(), "Sim");
+    EXPECT_EQ(caixa->escapeButton()->text(), "Cancelar");
+    EXPECT_EQ(caixa->icon(), QMessageBox::Question);
+
+    std::unique_ptr<QMessageBox> ok(TnInteracaoQt::CriarCaixa("Pronto", mtInformation, {}, nullptr));
+    EXPECT_EQ(TextosDosBotoes(*ok), QStringList({"Ok"}));
+    // Closed without a click: the escape answer, which is always one of the offered buttons.
+    EXPECT_EQ(TnInteracaoQt::Resposta(*ok), mbOK);
+    std::unique_ptr<QMessageBox> simNao(TnInteracaoQt::CriarCaixa("?", mtWarning, mbYes | mbNo, nullptr));
+    EXPECT_EQ(TnInteracaoQt::Resposta(*simNao), mbNo);
+    EXPECT_EQ(TextoBotao(mbOK), "Ok");
+    EXPECT_EQ(TextoBotao(mbCancel), "Cancelar");
+}
+
+TEST_F(InteracaoQt, PerguntaRespondidaPeloBotaoClicado)
+{
+    QString pergunta;
+    teste::QuandoModal([&](QWidget *w) {
+        pergunta = qobject_cast<QMessageBox *>(w)->text();
+        EXPECT_TRUE(teste::Clicar(w, "Não"));
+    });
+    EXPECT_EQ(nMessageDlg("Confirma a exclusão?", mtConfirmation, mbYes | mbNo), mbNo);
+    EXPECT_EQ(pergunta, "Confirma a exclusão?");
+
+    teste::QuandoModal([](QWidget *w) { EXPECT_TRUE(teste::Clicar(w, "Sim")); });
+    EXPECT_EQ(nMessageDlg("De novo?", mtConfirmation, mbYes | mbNo), mbYes);
+
+    // Esc answers "Cancelar".
+    teste::QuandoModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->reject(); });
+    EXPECT_EQ(nMessageDlg("Gravar?", mtConfirmation, mbYes | mbNo | mbCancel), mbCancel);
+}
+
+TEST_F(InteracaoQt, FalhasMostradasEAbortSilencioso)
+{
+    EXPECT_FALSE(ExecutarTratando([] { Abort(); })); // no window: nothing to answer
+
+    QString mostrado;
+    teste::QuandoModal([&](QWidget *w) {
+        mostrado = qobject_cast<QMessageBox *>(w)->text();
+        teste::Clicar(w, "Ok");
+    });
+    EXPECT_FALSE(ExecutarTratando([] { throw EnField("CODIGO", "Código inválido"); }));
+    EXPECT_EQ(mostrado, "Código inválido");
+    EXPECT_TRUE(ExecutarTratando([] {}));
+}
+
+TEST_F(InteracaoQt, ProgressoAbreAtualizaEFecha)
+{
+    auto janelas = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            n += w->findChild<TnFrmProgresso *>() && w->isVisible();
+        return n;
+    };
+    {
+        auto p = CriarProgresso();
+        p->MostrarMultiplo("Produtos", "Lançamentos");
+        p->ConfigurarProgressoTotal(10);
+        p->ConfigurarProgressoParcial(5000000000LL); // beyond int: shown in thousandths
+        p->IncProgressoTotal(10);
+        EXPECT_EQ(janelas(), 1);
+        TnFrmProgresso *frame = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = w->findChild<TnFrmProgresso *>())
+                frame = f;
+        ASSERT_NE(frame, nullptr);
+        const auto barras = frame->findChildren<QProgressBar *>();
+        ASSERT_EQ(barras.size(), 2);
+        EXPECT_EQ(barras[0]->value(), 10);
+        EXPECT_EQ(barras[1]->maximum(), 1000);
+        teste::Capturar(frame, "progresso");
+    }
+    EXPECT_EQ(janelas(), 0);
+}
+
+TEST_F(InteracaoQt, MensagensNaVisaoVinculadaEmArvore)
+{
+    TnVisaoMensagens visao;
+    {
+        TnListaMensagem arvore(true);
+        FQt.Vincular(arvore, &visao);
+        TnItemMensagem *produto = arvore.Adicionar("Produto 10", tmAviso);
+        arvore.Adicionar("Sem CST", tmErro, produto);
+        arvore.Adicionar("Operação concluída!", tmInformacao);
+        ASSERT_EQ(visao.topLevelItemCount(), 2);
+        EXPECT_EQ(visao.topLevelItem(0)->childCount(), 1);
+        EXPECT_EQ(visao.topLevelItem(0)->child(0)->text(0), "Sem CST");
+        EXPECT_EQ(visao.topLevelItem(0)->child(0)->data(0, Qt::UserRole).toInt(), int(tmErro));
+        arvore.Limpar();
+        EXPECT_EQ(visao.topLevelItemCount(), 0);
+        arvore.Adicionar("Concluído", tmSucesso);
+    }
+    // The list is gone; what it showed stays for the user to read.
+    EXPECT_EQ(visao.topLevelItemCount(), 1);
+
+    // A list without a view of its own opens a window at its first line.
+    TnListaMensagem solta;
+    solta.Adicionar("Tempo decorrido: 00:00:01", tmAviso);
+    TnVisaoMensagens *janela = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = w->findChild<TnVisaoMensagens *>(); v && w->isVisible())
+            janela = v;
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->topLevelItem(0)->text(0), "Tempo decorrido: 00:00:01");
+    janela->window()->close();
+}
