@@ -83,6 +83,16 @@ protected:
         dm->nClientDataSet().Cancel();
         return msg;
     }
+    // Products `codigos` of company `empresa`, item type 0 (the codes a Bloco K record names
+    // must exist).
+    void InserirProdutos(int empresa, std::initializer_list<int> codigos)
+    {
+        for (int c : codigos)
+            con().Executar(QStringLiteral("insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, DESCRPRODUTO, "
+                                          "INDICADORTIPO) values (%1, %2, 'Produto %2', 0)")
+                               .arg(empresa)
+                               .arg(c));
+    }
     // The inventory menu's actions (module 3) as the registered classes give them: made on
     // first use, kept until the case ends.
     TnActionList &AcoesDoMenu()

@@ -36,8 +36,9 @@ protected:
                        {1, 20, kDescricaoLonga, QStringLiteral("01'02")});
         con().Executar("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA) values (7, 'Fornecedor A')");
         con().Executar("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA) values (?, ?)", {8, kNomeLongo});
-        // Out of the key's order on purpose; one row's product is not in the registry, one
-        // is after the period, one of another company.
+        // Out of the key's order on purpose; one row's product is not in the registry (stored
+        // before the registers refused such codes), one is after the period, one of another
+        // company.
         con().Executar(
             "insert into SPEDFISK200 (CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, CODIGOPRODUTO, INDICADORESTOQUE, SEQ, "
             "QUANTIDADE, CODIGOPESSOA) values "
@@ -89,22 +90,22 @@ protected:
 const char kSelectK200[] =
     "select cast('K200' as varchar(4)) ORIGEM,K.DATALCTOFIS,K.CODIGOPRODUTO,P.DESCRPRODUTO DESCRICAOPRODUTO,"
     "K.INDICADORESTOQUE,K.QUANTIDADE,K.CODIGOPESSOA,PE.NOMEPESSOA,K.CODIGOEMPRESA,K.CODIGOESTAB,K.SEQ from SPEDFISK200 K "
-    "join PRODUTO P on P.CODIGOPRODUTO=K.CODIGOPRODUTO and P.CODIGOEMPRESA=K.CODIGOEMPRESA "
+    "left join PRODUTO P on P.CODIGOPRODUTO=K.CODIGOPRODUTO and P.CODIGOEMPRESA=K.CODIGOEMPRESA "
     "left join PESSOA PE on PE.CODIGOPESSOA=K.CODIGOPESSOA where K.CODIGOEMPRESA = ?";
 const char kOrdemK200[] =
     " order by K.CODIGOEMPRESA,K.CODIGOESTAB,K.DATALCTOFIS,K.CODIGOPRODUTO,K.INDICADORESTOQUE,K.SEQ";
 const char kSelectK220[] =
     "select cast('K220' as varchar(4)) ORIGEM,K.DATALCTOFIS,K.CODIGOPRODUTOORI,P.DESCRPRODUTO DESCRIPRODORIGEM,"
     "K.CODIGOPRODUTODEST,PR.DESCRPRODUTO DESCRIPRODDESTINO,K.QUANTIDADE,K.QUANTIDADEDEST,K.CODIGOEMPRESA,K.CODIGOESTAB "
-    "from SPEDFISK220 K join PRODUTO P on P.CODIGOPRODUTO=K.CODIGOPRODUTOORI and P.CODIGOEMPRESA=K.CODIGOEMPRESA "
-    "join PRODUTO PR on PR.CODIGOPRODUTO=K.CODIGOPRODUTODEST and PR.CODIGOEMPRESA=K.CODIGOEMPRESA "
+    "from SPEDFISK220 K left join PRODUTO P on P.CODIGOPRODUTO=K.CODIGOPRODUTOORI and P.CODIGOEMPRESA=K.CODIGOEMPRESA "
+    "left join PRODUTO PR on PR.CODIGOPRODUTO=K.CODIGOPRODUTODEST and PR.CODIGOEMPRESA=K.CODIGOEMPRESA "
     "where K.CODIGOEMPRESA = ?";
 const char kOrdemK220[] = " order by K.CODIGOEMPRESA,K.CODIGOESTAB,K.DATALCTOFIS,K.CODIGOPRODUTOORI,K.CODIGOPRODUTODEST";
 const char kSelectK280[] =
     "select cast('K280' as varchar(4)) ORIGEM,K.DATALCTOFIS,K.DATAESTOQUE,K.INDICADORESTOQUE,K.CODIGOPRODUTO,"
     "P.DESCRPRODUTO DESCRICAO,K.CODIGOPESSOA,PE.NOMEPESSOA DESCRICAOPESSOA,K.QTDCORRECAOPOS,K.QTDCORRECAONEG,"
     "K.CODIGOEMPRESA,K.CODIGOESTAB,K.SEQK280 from SPEDFISK280 K "
-    "join PRODUTO P on P.CODIGOPRODUTO=K.CODIGOPRODUTO and P.CODIGOEMPRESA=K.CODIGOEMPRESA "
+    "left join PRODUTO P on P.CODIGOPRODUTO=K.CODIGOPRODUTO and P.CODIGOEMPRESA=K.CODIGOEMPRESA "
     "left join PESSOA PE on PE.CODIGOPESSOA=K.CODIGOPESSOA where K.CODIGOEMPRESA = ?";
 const char kOrdemK280[] = " order by K.CODIGOEMPRESA,K.CODIGOESTAB,K.DATALCTOFIS,K.SEQK280";
 const char kEstabs[] = " and (K.CODIGOESTAB in (1, 2))  and ";
@@ -148,15 +149,15 @@ TEST_F(ConsultaBlocoKBanco, InstrucoesComESemCadaFiltro)
 
     c = Config();
     c.CodigoProduto = QStringLiteral("10; 20-30");
-    EXPECT_EQ(Sql(200, c), S(kSelectK200, kEstabs, "K.DATALCTOFIS between ? and ? and (P.CODIGOPRODUTO = 10 or "
-                                                   "P.CODIGOPRODUTO between 20 and 30) ",
+    EXPECT_EQ(Sql(200, c), S(kSelectK200, kEstabs, "K.DATALCTOFIS between ? and ? and (K.CODIGOPRODUTO = 10 or "
+                                                   "K.CODIGOPRODUTO between 20 and 30) ",
                              kOrdemK200));
     EXPECT_EQ(Sql(220, c), S(kSelectK220, kEstabs,
                              "K.DATALCTOFIS between ? and ? and (K.CODIGOPRODUTOORI = 10 or K.CODIGOPRODUTOORI between 20 "
                              "and 30 or K.CODIGOPRODUTODEST = 10 or K.CODIGOPRODUTODEST between 20 and 30) ",
                              kOrdemK220));
-    EXPECT_EQ(Sql(280, c), S(kSelectK280, kEstabs, "K.DATAESTOQUE between ? and ? and (P.CODIGOPRODUTO = 10 or "
-                                                   "P.CODIGOPRODUTO between 20 and 30) ",
+    EXPECT_EQ(Sql(280, c), S(kSelectK280, kEstabs, "K.DATAESTOQUE between ? and ? and (K.CODIGOPRODUTO = 10 or "
+                                                   "K.CODIGOPRODUTO between 20 and 30) ",
                              kOrdemK280));
 
     c = Config();
@@ -177,7 +178,7 @@ TEST_F(ConsultaBlocoKBanco, InstrucoesComESemCadaFiltro)
     c.CodigoProduto = QStringLiteral("10");
     c.CodigoNCM = QStringLiteral("7318");
     EXPECT_EQ(Sql(200, c), S(kSelectK200, kEstabs,
-                             "K.DATALCTOFIS between ? and ? and (P.CODIGOPRODUTO = 10)  and (P.CODIGONCM = '7318')  and "
+                             "K.DATALCTOFIS between ? and ? and (K.CODIGOPRODUTO = 10)  and (P.CODIGONCM = '7318')  and "
                              "(K.CODIGOPESSOA in (7, 8)) ",
                              kOrdemK200));
 }
@@ -199,7 +200,7 @@ TEST_F(ConsultaBlocoKBanco, FiltroQueNadaDesignaNadaAcrescentaEValorInvalidoNada
     // its rows.
     TnClientDataSet k200;
     Relacionar(200, Config(), k200);
-    ASSERT_EQ(k200.RecordCount(), 3);
+    ASSERT_EQ(k200.RecordCount(), 4);
     for (const char *produto : {"1-", "abc", "5-2"}) {
         c = Config();
         c.CodigoProduto = QString::fromLatin1(produto);
@@ -209,7 +210,7 @@ TEST_F(ConsultaBlocoKBanco, FiltroQueNadaDesignaNadaAcrescentaEValorInvalidoNada
             EXPECT_THROW(Relacionar(n, c, alvo), EConvertError) << produto << " " << n;
         }
         EXPECT_EQ(con().IdasEVoltas().Comandos, antes) << produto;
-        EXPECT_EQ(k200.RecordCount(), 3);
+        EXPECT_EQ(k200.RecordCount(), 4);
         EXPECT_EQ(k220.RecordCount(), 3);
     }
     c = Config();
@@ -233,11 +234,13 @@ TEST_F(ConsultaBlocoKBanco, LinhasPorNomeNaOrdemDaChaveComTextosInteiros)
 {
     TnClientDataSet k200;
     Relacionar(200, Config(), k200);
-    // From the 1st of January; the product 99 the registry lacks, the row after the period
-    // and the other company's are not listed.
-    EXPECT_EQ(Linhas(k200, "ORIGEM;DATALCTOFIS;CODIGOPRODUTO;INDICADORESTOQUE;QUANTIDADE;CODIGOPESSOA;CODIGOESTAB;SEQ"),
-              (QStringList{"K200|31/01/2024|10|0|5,5|null|1|1", "K200|31/01/2024|20|1|2,125|8|1|1",
-                           "K200|01/02/2024|30|2|1|7|2|1"}));
+    // From the 1st of January; the row after the period and the other company's are not
+    // listed; the product 99 the registry lacks is, with an empty description.
+    EXPECT_EQ(Linhas(k200, "ORIGEM;DATALCTOFIS;CODIGOPRODUTO;DESCRICAOPRODUTO;INDICADORESTOQUE;QUANTIDADE;"
+                           "CODIGOPESSOA;CODIGOESTAB;SEQ"),
+              (QStringList{"K200|31/01/2024|10|Parafuso|0|5,5|null|1|1",
+                           "K200|31/01/2024|20|" + kDescricaoLonga + "|1|2,125|8|1|1",
+                           "K200|31/01/2024|99|null|0|4|null|1|1", "K200|01/02/2024|30|Porca|2|1|7|2|1"}));
     // Descriptions and names as wide as their columns, whole.
     EXPECT_EQ(k200.FieldByName("DESCRICAOPRODUTO").Size(), 120);
     EXPECT_EQ(k200.FieldByName("NOMEPESSOA").Size(), 100);
@@ -275,7 +278,7 @@ TEST_F(ConsultaBlocoKBanco, LinhasPorNomeNaOrdemDaChaveComTextosInteiros)
     parcial.DefinirCampos(campos);
     Relacionar(200, Config(), parcial);
     EXPECT_EQ(parcial.FieldCount(), 2);
-    EXPECT_EQ(Linhas(parcial, "CODIGOPRODUTO;SEQ"), (QStringList{"10|1", "20|1", "30|1"}));
+    EXPECT_EQ(Linhas(parcial, "CODIGOPRODUTO;SEQ"), (QStringList{"10|1", "20|1", "99|1", "30|1"}));
 }
 
 TEST_F(ConsultaBlocoKBanco, ParticipanteProdutoEClassificacaoEstreitamAsFamilias)
@@ -375,12 +378,12 @@ TEST_F(ConsultaBlocoKBanco, DetalhesPeloMestreEItensDaProducaoConjuntaPorExists)
     // The details of the masters the filter keeps: the master by its key, with its product.
     EXPECT_EQ(Base(k210).SQLDetalhe().Texto,
               "select cast('K215' as varchar(4)) ORIGEM,K.DATALCTOFIS,K.CODIGOPRODUTO,P.DESCRPRODUTO DESCRICAO,"
-              "K.QUANTIDADE,K.CODIGOEMPRESA,K.CODIGOESTAB,K.SEQK210 from SPEDFISK215 K join PRODUTO P on "
+              "K.QUANTIDADE,K.CODIGOEMPRESA,K.CODIGOESTAB,K.SEQK210 from SPEDFISK215 K left join PRODUTO P on "
               "P.CODIGOPRODUTO=K.CODIGOPRODUTO and P.CODIGOEMPRESA=K.CODIGOEMPRESA join SPEDFISK210 M on "
               "M.CODIGOEMPRESA=K.CODIGOEMPRESA and M.CODIGOESTAB=K.CODIGOESTAB and M.DATALCTOFIS=K.DATALCTOFIS and "
-              "M.SEQK210=K.SEQK210 join PRODUTO MP on MP.CODIGOPRODUTO=M.CODIGOPRODUTO and "
+              "M.SEQK210=K.SEQK210 left join PRODUTO MP on MP.CODIGOPRODUTO=M.CODIGOPRODUTO and "
               "MP.CODIGOEMPRESA=M.CODIGOEMPRESA where K.CODIGOEMPRESA = ? and (K.CODIGOESTAB = 1)  and K.DATALCTOFIS "
-              "between ? and ? and (MP.CODIGOPRODUTO = 10)  and (MP.CODIGONCM = '7318')  order by "
+              "between ? and ? and (M.CODIGOPRODUTO = 10)  and (MP.CODIGONCM = '7318')  order by "
               "K.CODIGOEMPRESA,K.CODIGOESTAB,K.DATALCTOFIS,K.SEQK210,K.CODIGOPRODUTO");
     // Without a filter the detail is the family's select as it is.
     c.CodigoProduto.clear();
@@ -392,7 +395,7 @@ TEST_F(ConsultaBlocoKBanco, DetalhesPeloMestreEItensDaProducaoConjuntaPorExists)
     c.CodigoProduto = QStringLiteral("10");
     auto k290 = Rotina(290);
     k290->SetConfig(c);
-    const QString item = "exists (select 1 from SPEDFISK29%1 I join PRODUTO IP on IP.CODIGOPRODUTO=I.CODIGOPRODUTO and "
+    const QString item = "exists (select 1 from SPEDFISK29%1 I left join PRODUTO IP on IP.CODIGOPRODUTO=I.CODIGOPRODUTO and "
                          "IP.CODIGOEMPRESA=I.CODIGOEMPRESA where I.CODIGOEMPRESA=K.CODIGOEMPRESA and "
                          "I.CODIGOESTAB=K.CODIGOESTAB and I.DATALCTOFIS=K.DATALCTOFIS and I.SEQK290=K.SEQK290 and "
                          "(I.CODIGOPRODUTO = 10))";

@@ -48,6 +48,7 @@ protected:
         p.Param("pCodigoGrupoProduto").SetText("3");
         p.Param("pDescrProduto").SetText("Novo");
         p.Param("pUnidadeMedida").SetText("KG");
+        p.Param("pIndicadorTipo").SetText("04 - Produto Acabado");
     }
 };
 
@@ -93,7 +94,10 @@ TEST_F(ProdutoLctoInvBanco, PainelComOsDadosDoProduto)
     TnDMClientDataSet *dm = Abrir();
     ASSERT_NE(dm, nullptr);
     TnpqPowerParam &p = Params(dm);
-    ASSERT_EQ(p.Count(), 6);
+    ASSERT_EQ(p.Count(), 7);
+    EXPECT_EQ(p.Items(6).Alias(), "pIndicadorTipo");
+    EXPECT_EQ(p.Items(6).Caption(), "Tipo do Item");
+    EXPECT_EQ(p.Items(6).ListaValores().size(), 12);
     EXPECT_EQ(p.Items(0).Alias(), "pCodigoEmpresa");
     EXPECT_FALSE(p.Items(0).Visivel());
     EXPECT_EQ(p.Items(5).Alias(), "pUnidadeMedida");
@@ -148,6 +152,9 @@ TEST_F(ProdutoLctoInvBanco, SairDoCodigoPropoeOuPergunta)
     dm->SairDoCampo("CODIGOPRODUTO");
     EXPECT_EQ(codigo.AsLargeInt(), 301);
     EXPECT_TRUE(Params(dm).Param("pDescrProduto").Habilitado());
+    // The new product's item type is asked, starting at "00".
+    EXPECT_TRUE(Params(dm).Param("pIndicadorTipo").Habilitado());
+    EXPECT_EQ(Params(dm).Param("pIndicadorTipo").Text(), "00 - Mercadoria para Revenda");
     codigo.SetAsLargeInt(900);
     usuario.Responder(mbNo);
     dm->SairDoCampo("CODIGOPRODUTO");
@@ -179,13 +186,17 @@ TEST_F(ProdutoLctoInvBanco, ProdutoFaltanteCriadoAoGravar)
     EXPECT_EQ(Linhas("LCTOINV"), 1);
     // The blank of an empty panel value is stored as NULL.
     EXPECT_EQ(Linhas("PRODUTO", "CODIGOPRODUTO = 500 and CODIGOGRUPOPRODUTO = 3 and DESCRPRODUTO = 'Novo' and "
-                                "UNIDADEMEDIDA = 'KG' and CODIGONCM is null and REFERENPRODUTO = 'R500'"), 1);
+                                "UNIDADEMEDIDA = 'KG' and CODIGONCM is null and REFERENPRODUTO = 'R500' and "
+                                "INDICADORTIPO = 4"), 1);
     EXPECT_FALSE(con().InTransaction());
 
     // A required panel value left empty refuses the save before anything is written.
     Novo(dm, 510);
     Params(dm).Param("pUnidadeMedida").SetText(" ");
     EXPECT_TRUE(Falha(dm).contains("Unidade Medida"));
+    Params(dm).Param("pUnidadeMedida").SetText("KG");
+    Params(dm).Param("pIndicadorTipo").SetText(" ");
+    EXPECT_TRUE(Falha(dm).contains("Tipo do Item"));
     EXPECT_EQ(Linhas("PRODUTO", "CODIGOPRODUTO = 510"), 0);
     dm->nClientDataSet().Cancel();
 

@@ -50,9 +50,12 @@ TEST_F(SpedFis0210Banco, RegrasDoComponente)
 {
     auto *dm = AbrirDM("TOrvoDMSpedFis0210");
     ASSERT_NE(dm, nullptr);
-    // Product and component equal: refused before the component's type is read (product 1
-    // is of an accepted type, 99 is missing).
-    auto r = Gravar(dm, 99, 99);
+    // A product the company does not have: refused on its own field first.
+    auto r = Gravar(dm, 99, 1);
+    EXPECT_EQ(r, std::make_pair(QString("CODIGOPRODUTO"), TOrvoDMSpedFisKBase::MensagemProdutoInexistente("99")));
+    // Product and component equal: refused before the component's type is read (product 7
+    // has no type).
+    r = Gravar(dm, 7, 7);
     EXPECT_EQ(r.first, "CODIGOPRODUTO");
     EXPECT_TRUE(r.second.startsWith(QString::fromUtf8("O código do item componente/insumo deve ser diferente")));
     // Type 10 passes; type 6 is refused on the product column.

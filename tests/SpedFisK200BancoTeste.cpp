@@ -11,6 +11,12 @@ namespace {
 
 class SpedFisK200Banco : public BancoOrvoCore {
 protected:
+    void SetUp() override
+    {
+        BancoOrvoCore::SetUp();
+        if (!IsSkipped())
+            InserirProdutos(1, {123});
+    }
     void TearDown() override
     {
         SetEhHttpExe(false);

@@ -108,6 +108,7 @@ TEST_F(SpedFisK220Banco, SalvarAsConfiguracoesAtualizaAsCasas)
 
 TEST_F(SpedFisK220Banco, OrigemDiferenteDoDestino)
 {
+    InserirProdutos(1, {8, 9});
     auto *dm = AbrirDM("TOrvoDMSpedFisK220");
     ASSERT_NE(dm, nullptr);
     TnClientDataSet &ds = dm->nClientDataSet();
@@ -124,6 +125,15 @@ TEST_F(SpedFisK220Banco, OrigemDiferenteDoDestino)
         EXPECT_EQ(e.Campo(), "CODIGOPRODUTODEST");
         EXPECT_EQ(e.Message(), "Produtos de origem e destino devem ser diferentes.");
     }
+    dm->FieldByName("CODIGOPRODUTODEST").SetAsLargeInt(9);
+    // A product that exists nowhere is refused on its own field, origin or destination.
+    dm->FieldByName("CODIGOPRODUTOORI").SetAsLargeInt(999);
+    EXPECT_EQ(Recusa(dm), std::make_pair(QString("CODIGOPRODUTOORI"),
+                                         QString::fromUtf8("O produto 999 não está cadastrado nesta empresa.")));
+    dm->FieldByName("CODIGOPRODUTOORI").SetAsLargeInt(8);
+    dm->FieldByName("CODIGOPRODUTODEST").SetAsLargeInt(998);
+    EXPECT_EQ(Recusa(dm).first, "CODIGOPRODUTODEST");
+    EXPECT_EQ(Linhas("SPEDFISK220"), 0);
     dm->FieldByName("CODIGOPRODUTODEST").SetAsLargeInt(9);
     ds.Post();
     EXPECT_EQ(Linhas("SPEDFISK220"), 1);

@@ -19,6 +19,7 @@ protected:
             return;
         ExternalVar("gCodigoEmpresaAtiva", "1");
         con().Executar("delete from CFGEMPRESAINV");
+        InserirProdutos(1, {100, 200, 300, 400});
         // Item 100 is made of 200; 300 is registered for no item.
         con().Executar("insert into SPEDFIS0210 (CODIGOEMPRESA, CODIGOESTAB, CODIGOPRODUTO, CODIGOINSUMO, "
                        "QUANTIDADE, PERDA) values (1, 1, 100, 200, 1, 0)");

@@ -19,6 +19,7 @@ protected:
             return;
         ExternalVar("gCodigoEmpresaAtiva", "1");
         con().Executar("delete from CFGEMPRESAINV");
+        InserirProdutos(1, {100, 101, 105, 200, 201});
     }
     // A K250 row of item `produto` produced on 10 June 2024, through the register.
     static void NovaProducao(TnDMClientDataSet *dm, qint64 produto)

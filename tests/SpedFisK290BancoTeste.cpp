@@ -13,6 +13,12 @@ namespace {
 
 class SpedFisK290Banco : public BancoOrvoCore {
 protected:
+    void SetUp() override
+    {
+        BancoOrvoCore::SetUp();
+        if (!IsSkipped())
+            InserirProdutos(1, {7, 8});
+    }
     void NovaOrdem(TnDMClientDataSet *dm, const QDate &competencia, const QString &ordem)
     {
         TnClientDataSet &ds = dm->nClientDataSet();

@@ -21,9 +21,10 @@ protected:
         BancoOrvoCore::SetUp();
         if (IsSkipped())
             return;
-        // 30 in process (3), 31 for resale (0), 32 other input (10), 33 fixed asset (6); 99 missing.
+        // 30 in process (3), 31 for resale (0), 32 other input (10), 33 fixed asset (6), 34
+        // without a type; 99 missing.
         con().Executar("insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, INDICADORTIPO) values "
-                       "(1, 30, 3), (1, 31, 0), (1, 32, 10), (1, 33, 6)");
+                       "(1, 30, 3), (1, 31, 0), (1, 32, 10), (1, 33, 6), (1, 34, null)");
         FDm = AbrirDM("TOrvoDMSPEDFISK300");
         ASSERT_NE(FDm, nullptr);
         FDm->ConfigurarForm(&FForm);
@@ -71,8 +72,9 @@ TEST_F(SpedFisK300Banco, TiposDosItensEDuplicados)
     NovaProducao(QDate(2024, 6, 1), QDate(2024, 6, 15));
     FDm->nClientDataSet().Post();
 
-    // K301: in process or finished only; a product the company does not have is type 0.
-    for (qint64 p : {31, 32, 99}) {
+    // K301: in process or finished only; an empty type is type 0. A product the company
+    // does not have is refused as missing, in both items.
+    for (qint64 p : {31, 32, 34}) {
         NovoItem(k301, p);
         EXPECT_EQ(Falha(k301), kK301Tipos) << p;
         k301->nClientDataSet().Cancel();
@@ -84,9 +86,14 @@ TEST_F(SpedFisK300Banco, TiposDosItensEDuplicados)
     EXPECT_EQ(Falha(k301), TOrvoDMSpedFisKBase::MensagemChaveDuplicada(
                                "[" + k301->FieldByName("CODIGOPRODUTO").DisplayLabel() + "]"));
     k301->nClientDataSet().Cancel();
+    for (TnDMClientDataSet *item : {k301, k302}) {
+        NovoItem(item, 99);
+        EXPECT_EQ(Falha(item), TOrvoDMSpedFisKBase::MensagemProdutoInexistente("99"));
+        item->nClientDataSet().Cancel();
+    }
 
-    // K302: 0 and 10 and a missing product accepted, 6 refused.
-    for (qint64 p : {31, 32, 99}) {
+    // K302: 0, 10 and an empty type (0) accepted, 6 refused.
+    for (qint64 p : {31, 32, 34}) {
         NovoItem(k302, p);
         EXPECT_EQ(Falha(k302), QString()) << p;
     }

@@ -34,6 +34,15 @@ const std::vector<TnEntradaDicionario> &Entradas()
          .ListaValores = {QStringLiteral("Estoque de propriedade do informante e em seu poder=0"),
                           QStringLiteral("Estoque de propriedade do informante e em posse de terceiros=1"),
                           QStringLiteral("Estoque de propriedade de terceiros e em posse do informante=2")}},
+        // The SPED item type of a product (PRODUTO.INDICADORTIPO).
+        {.Chave = "INDICADORTIPO", .Caption = "Tipo do Item", .TipoControle = ntcCombo,
+         .ListaValores = {QStringLiteral("00 - Mercadoria para Revenda=0"), QStringLiteral("01 - Matéria-Prima=1"),
+                          QStringLiteral("02 - Embalagem=2"), QStringLiteral("03 - Produto em Processo=3"),
+                          QStringLiteral("04 - Produto Acabado=4"), QStringLiteral("05 - Subproduto=5"),
+                          QStringLiteral("06 - Produto Intermediário=6"),
+                          QStringLiteral("07 - Material de Uso e Consumo=7"),
+                          QStringLiteral("08 - Ativo Imobilizado=8"), QStringLiteral("09 - Serviços=9"),
+                          QStringLiteral("10 - Outros insumos=10"), QStringLiteral("99 - Outras=99")}},
         // The bounds of a range of these in the selection ("DataLctoFis_MENORIGUAL").
         {.Chave = "DATALCTOFIS", .Caption = "Competência"},
         {.Chave = "DATAPRODUCAO", .Caption = "Data Produção"},

@@ -1,5 +1,9 @@
 #include "BlocoKCampos.h"
 
+namespace {
+const char kLookupProduto[] = "UlmarDCProduto";
+} // namespace
+
 TnDefCampo CampoEmpresaK()
 {
     return {.Nome = "CODIGOEMPRESA", .Tipo = ftSmallint, .Requerido = true,
@@ -18,7 +22,13 @@ TnDefCampo CampoProdutoK(const char *nome, bool requerido, const char *label, co
     const QString n = QString::fromLatin1(nome);
     return {.Nome = n, .Tipo = ftLargeint, .Requerido = requerido,
             .Def = {.Chave = "CODIGOPRODUTO", .DisplayLabel = QString::fromUtf8(label), .Hint = QString::fromUtf8(hint),
-                    .CamposLink = QStringLiteral("CODIGOEMPRESA;") + n, .ClasseLookup = "UlmarDCProduto"}};
+                    .CamposLink = QStringLiteral("CODIGOEMPRESA;") + n, .ClasseLookup = kLookupProduto}};
+}
+
+bool EhCampoProdutoK(const TnField &f)
+{
+    return f.DataType() == ftLargeint && f.Def().ClasseLookup.compare(QLatin1String(kLookupProduto), Qt::CaseInsensitive) == 0
+           && f.Def().Chave.compare(QLatin1String("CODIGOPRODUTO"), Qt::CaseInsensitive) == 0;
 }
 
 TnDefCampo CampoQuantidadeK(const char *nome, int precisao, int escala, const char *formato, const char *label,

@@ -9,6 +9,8 @@ TnDefCampo CampoEmpresaK();
 TnDefCampo CampoEstabK(bool link = true);
 // A product column (bigint, dictionary CODIGOPRODUTO, linked to the company's product).
 TnDefCampo CampoProdutoK(const char *nome, bool requerido, const char *label = "", const char *hint = "");
+// A field declared by CampoProdutoK: a product code of the row's company.
+bool EhCampoProdutoK(const TnField &f);
 // A numeric(precisao, escala) column shown and edited with `formato`.
 TnDefCampo CampoQuantidadeK(const char *nome, int precisao, int escala, const char *formato, const char *label,
                             const char *hint, bool requerido = true);

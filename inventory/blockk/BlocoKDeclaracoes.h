@@ -8,6 +8,7 @@
 // t_t.COLUMN joined by commas, " from " the table " t_t ORDER BY " and the key columns
 // written the same way (K290 to K302 write T_T. in the order).
 #include "Acoes.h"
+#include "BlocoKRegras.h"
 #include "DMClientDataSet.h"
 
 #include <QString>
@@ -59,6 +60,13 @@ public:
                                  const TnModulos &modulos)
     {
         GerarAcaoBlocoK(classe, lista, evento, modulos);
+    }
+    // Every record refuses a product code its company does not have, on its field, before
+    // its own rules.
+    void ValidarDado() override
+    {
+        Base::ValidarDado();
+        ValidarProdutosK(*this);
     }
     // The module's declaration from its row and `campos`, made once per class.
     static const TnDefCadastro &DeclaracaoDaClasse(std::vector<TnDefCampo> (*campos)())

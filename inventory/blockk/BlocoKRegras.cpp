@@ -1,7 +1,9 @@
 #include "BlocoKRegras.h"
 
+#include "BlocoKCampos.h"
 #include "Conexao.h"
 #include "DMClientDataSet.h"
+#include "OrvoDMSpedFisKBase_U.h"
 
 TnMesCompetencia::TnMesCompetencia(const TnField &competencia)
 {
@@ -64,4 +66,23 @@ bool ValorDoMestreK(const TnDMClientDataSet &detalhe, const char *tabelaMestre, 
         valor = c.Inteiro(0);
     cmd->Fechar();
     return achou;
+}
+
+void ValidarProdutosK(const TnDMClientDataSet &dm)
+{
+    const TnClientDataSet &ds = dm.nClientDataSet();
+    const TnField *empresa = ds.FindField(QStringLiteral("CODIGOEMPRESA"));
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        const TnField &f = ds.Fields(i);
+        if (!EhCampoProdutoK(f) || f.IsNull() || !empresa || empresa->IsNull())
+            continue;
+        auto cmd = nDMConexao::Atual().PrepararGuardado(
+            QStringLiteral("select 1 from PRODUTO where CODIGOEMPRESA = ? and CODIGOPRODUTO = ?"));
+        cmd->BindInteiro(0, empresa->AsLargeInt());
+        cmd->BindInteiro(1, f.AsLargeInt());
+        const bool existe = cmd->Abrir().Proximo();
+        cmd->Fechar();
+        if (!existe)
+            throw EnField(f.FieldName(), TOrvoDMSpedFisKBase::MensagemProdutoInexistente(f.AsString()));
+    }
 }

@@ -34,3 +34,8 @@ bool ValorDoMestreK(const TnDMClientDataSet &detalhe, const char *tabelaMestre, 
 // "Somente um dos campos pode ser preenchido, quantidade de correção positiva/negativa!"
 // on QTDCORRECAOPOS when both corrections of `dm`'s row are above 0 (K270, K275, K280).
 void ValidarUmaCorrecaoK(const TnDMClientDataSet &dm);
+
+// Every product column of `dm`'s row (a code of PRODUTO of the row's company, declared by
+// CampoProdutoK) that holds a code names a product the company has: EnField on the first
+// that does not, so that no row is stored that the Bloco K query could not describe.
+void ValidarProdutosK(const TnDMClientDataSet &dm);

@@ -110,8 +110,11 @@ unsigned TOrvoItemK300::TipoDoProduto() const
 {
     const TnField &produto = FieldByName(QStringLiteral("CODIGOPRODUTO"));
     const TnField &empresa = FieldByName(QStringLiteral("CODIGOEMPRESA"));
+    // An empty type counts as 0, as a product the company lacks does (refused before, as
+    // every record refuses it).
     unsigned tipo = 0;
-    if (produto.IsNull() || empresa.IsNull() || !LerIndicadorTipo(empresa.AsLargeInt(), produto.AsLargeInt(), tipo))
+    if (produto.IsNull() || empresa.IsNull()
+        || !LerIndicadorTipo(empresa.AsLargeInt(), produto.AsLargeInt(), tipo, 0))
         return 0;
     return tipo;
 }

@@ -39,7 +39,7 @@ class TOrvoItemK300 : public TOrvoDMSpedFisKBase {
 public:
     using TOrvoDMSpedFisKBase::TOrvoDMSpedFisKBase;
     QString GetCamposChaveUNQ() const override;
-    // The type of the row's product; 0 when the company has no such product.
+    // The type of the row's product; 0 when it is empty or the company has no such product.
     unsigned TipoDoProduto() const;
 protected:
     void ValidarTipo(quint32 mascara, const QString &mensagem);

@@ -33,7 +33,7 @@ TOrvoDMSpedFis0210::TOrvoDMSpedFis0210() : TnModuloBlocoK(DeclaracaoDaClasse(Cam
 
 void TOrvoDMSpedFis0210::ValidarDado()
 {
-    TnDMClientDataSet::ValidarDado();
+    TnModuloBlocoK::ValidarDado();
     const TnField &produto = FieldByName(QStringLiteral("CODIGOPRODUTO"));
     const TnField &insumo = FieldByName(QStringLiteral("CODIGOINSUMO"));
     if (!produto.IsNull() && !insumo.IsNull() && produto.AsLargeInt() == insumo.AsLargeInt())

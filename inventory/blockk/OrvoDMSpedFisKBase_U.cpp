@@ -8,7 +8,7 @@ const char *const kCampoProduto = "CODIGOPRODUTO";
 
 TOrvoDMSpedFisKBase::TOrvoDMSpedFisKBase(const TnDefCadastro &declaracao) : TnDMClientDataSet(declaracao) {}
 
-bool TOrvoDMSpedFisKBase::LerIndicadorTipo(qint64 empresa, qint64 produto, unsigned &tipo)
+bool TOrvoDMSpedFisKBase::LerIndicadorTipo(qint64 empresa, qint64 produto, unsigned &tipo, unsigned seVazio)
 {
     // Read on every row a register validates: the statement stays prepared.
     auto cmd = nDMConexao::Atual().PrepararGuardado(
@@ -21,7 +21,7 @@ bool TOrvoDMSpedFisKBase::LerIndicadorTipo(qint64 empresa, qint64 produto, unsig
         return false;
     }
     if (c.Nulo(0)) {
-        tipo = kSemTipo;
+        tipo = seVazio;
     } else {
         const qint64 v = c.Inteiro(0);
         tipo = v < 0 || v >= qint64(kSemTipo) ? kSemTipo : unsigned(v);

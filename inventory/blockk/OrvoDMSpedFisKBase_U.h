@@ -32,8 +32,8 @@ public:
     static bool TipoNoConjunto(unsigned tipo, quint32 mascara) { return tipo <= 15 && (mascara >> tipo) & 1u; }
 
     // The product's type as stored (true) or nothing (false, `tipo` untouched) when
-    // the company has no product of that code; an empty type gives kSemTipo.
-    static bool LerIndicadorTipo(qint64 empresa, qint64 produto, unsigned &tipo);
+    // the company has no product of that code; an empty type gives `seVazio`.
+    static bool LerIndicadorTipo(qint64 empresa, qint64 produto, unsigned &tipo, unsigned seVazio = kSemTipo);
 
     // "O produto informado deve fazer parte á um dos seguintes tipos de mercadorias:" and
     // the seven type names, one per line.

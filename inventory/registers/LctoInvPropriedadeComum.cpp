@@ -192,7 +192,7 @@ TnLeituraLctoInv LerParaLctoInv(int empresa, const QVariant &produto)
         "select (select N.DATAFINALPERMITIDA from NPERSONALIZACAO N where N.CODIGOUSUARIO = ?), "
         "CG.USAREFERENCIAPROD, CG.LIVROMODELO7, CG.MASCCLASSIFFISCALPROD, CI.QTDECASADECIMAL, "
         "CI.LANCAICMSRECUP, CI.DETALHARPISCOFINSITEM, CI.QTDECASADECIMALQTD, P.CODIGOPRODUTO, "
-        "P.REFERENPRODUTO, P.CODIGOGRUPOPRODUTO, P.DESCRPRODUTO, P.CODIGONCM, P.UNIDADEMEDIDA "
+        "P.REFERENPRODUTO, P.CODIGOGRUPOPRODUTO, P.DESCRPRODUTO, P.CODIGONCM, P.UNIDADEMEDIDA, P.INDICADORTIPO "
         "from (select cast(? as integer) as EMPRESA, cast(? as bigint) as PRODUTO) X "
         "left join CFGEMPRESAULMAR CG on CG.CODIGOEMPRESA = X.EMPRESA "
         "left join CFGEMPRESAINV CI on CI.CODIGOEMPRESA = X.EMPRESA "
@@ -225,7 +225,7 @@ TnLeituraLctoInv LerParaLctoInv(int empresa, const QVariant &produto)
         cfg.QtdeCasaDecimalQtd = CasasDecimais(c.Valor(7));
         r.TemProduto = !c.Nulo(8);
         if (r.TemProduto)
-            for (int i = 9; i < 14; ++i)
+            for (int i = 9; i < 15; ++i)
                 r.Produto << c.Valor(i);
     }
     cmd->Fechar();

@@ -97,7 +97,7 @@ struct TnLeituraLctoInv {
     TnCfgLctoInv Cfg;
     QDate Limite;
     bool TemProduto = false;
-    // REFERENPRODUTO, CODIGOGRUPOPRODUTO, DESCRPRODUTO, CODIGONCM, UNIDADEMEDIDA.
+    // REFERENPRODUTO, CODIGOGRUPOPRODUTO, DESCRPRODUTO, CODIGONCM, UNIDADEMEDIDA, INDICADORTIPO.
     QVariantList Produto;
 };
 // Reads them for the company `empresa` and the product `produto` (null: none), and keeps

@@ -114,6 +114,7 @@ std::vector<TnDefCampo> Campos()
         Painel("PAINELDESCRPRODUTO", ftString, 120),
         Painel("PAINELCODIGONCM", ftString, 12),
         Painel("PAINELUNIDADEMEDIDA", ftString, 10),
+        Painel("PAINELINDICADORTIPO", ftSmallint),
         // A percentage beside the row, never read nor written.
         {.Nome = "ALIQUOTACLOUD", .Tipo = ftFloat, .Kind = fkInternalCalc, .Flags = 0,
          .Def = {.DisplayLabel = QString::fromUtf8("Alíquota ICMS"), .Pagina = QString::fromUtf8(kPaginaDados),
@@ -131,6 +132,7 @@ const TnDefCadastro kDeclaracao{
            "p_p.CODIGOPRODUTO as PAINELCODIGOPRODUTO, p_p.REFERENPRODUTO as PAINELREFERENPRODUTO, "
            "p_p.CODIGOGRUPOPRODUTO as PAINELCODIGOGRUPOPRODUTO, p_p.DESCRPRODUTO as PAINELDESCRPRODUTO, "
            "p_p.CODIGONCM as PAINELCODIGONCM, p_p.UNIDADEMEDIDA as PAINELUNIDADEMEDIDA, "
+           "p_p.INDICADORTIPO as PAINELINDICADORTIPO, "
            "cast(null as numeric(10,0)) as ALIQUOTACLOUD from LCTOINV t_t left join PRODUTO p_p on "
            "p_p.CODIGOEMPRESA = t_t.CODIGOEMPRESA and p_p.CODIGOPRODUTO = t_t.CODIGOPRODUTO order by t_t.CODIGOEMPRESA, "
            "t_t.CODIGOESTAB, t_t.DATAINVENT, t_t.CODIGOPRODUTO, t_t.MOTIVOINVENTARIO",
@@ -147,6 +149,9 @@ const TnDefCadastro kDeclaracao{
 };
 
 constexpr int kModuloOrvo = 3;
+// The product columns the panel shows, in the order LerParaLctoInv reads them.
+const char *const kColunasPainel[] = {"REFERENPRODUTO", "CODIGOGRUPOPRODUTO", "DESCRPRODUTO", "CODIGONCM",
+                                      "UNIDADEMEDIDA", "INDICADORTIPO"};
 const QDateTime kFim2019(QDate(2019, 12, 31), QTime(0, 0));
 
 // The product parameters, by position; position 0 holds the entry's company.
@@ -166,6 +171,9 @@ std::unique_ptr<TnpqPowerParam> CriarParamsProduto()
                   .TamanhoMaximo = 12});
     p->Adicionar({.Alias = "pUnidadeMedida", .Caption = "Unidade Medida", .Requerido = true,
                   .Hint = "Sigla da unidade de medida para o produto", .TamanhoMaximo = 10});
+    // The SPED item type the Bloco K records check: asked of a new product too.
+    p->Adicionar({.Alias = "pIndicadorTipo", .ChaveDicionario = "INDICADORTIPO", .Padrao = QStringLiteral("0"),
+                  .Requerido = true, .Hint = QStringLiteral("Informe o tipo do item para o SPED Fiscal")});
     return p;
 }
 
@@ -320,7 +328,7 @@ void TOrvoDMLctoInv::SalvarParamsProduto()
 void TOrvoDMLctoInv::HabilitaDesabilitaProdutos(bool habilitar)
 {
     HabilitarERequerer(FParamsProduto->Param(QStringLiteral("pReferenProduto")), habilitar && UsaReferencia());
-    for (const char *alias : {"pCodigoGrupoProduto", "pDescrProduto", "pUnidadeMedida"})
+    for (const char *alias : {"pCodigoGrupoProduto", "pDescrProduto", "pUnidadeMedida", "pIndicadorTipo"})
         FParamsProduto->Param(QString::fromLatin1(alias)).SetHabilitado(habilitar);
     HabilitarERequerer(FParamsProduto->Param(QStringLiteral("pCodigoNCM")), habilitar && UsaClassifFiscal());
     MostrarParamsProduto();
@@ -377,6 +385,9 @@ void TOrvoDMLctoInv::PreencherParamsProduto()
             anterior = &FOldCodigoNCM;
         p.SetText(anterior && !anterior->isEmpty() ? *anterior : QStringLiteral(" "));
     }
+    // A new product's item type starts at its default, which the user may change.
+    if (TnpqParamItem &tipo = FParamsProduto->Param(QStringLiteral("pIndicadorTipo")); tipo.IsNull())
+        tipo.Restaurar();
     HabilitaDesabilitaProdutos(true);
     // The panel was closed when the focus left the code and passed it by: the focus goes on
     // into it, to its first control open to typing.
@@ -423,8 +434,9 @@ void TOrvoDMLctoInv::CriarProdutoFaltante()
         const TnpqParamItem &p = FParamsProduto->Items(i);
         if (p.Requerido() && p.IsNull())
             throw EnParam(p.Alias(), QStringLiteral("O campo \"%1\" do produto deve ser informado.").arg(p.Caption()));
-        // The product utility stores a blank (the panel's empty mark) as NULL.
-        registro.insert(ColunaDoParam(p), p.Text());
+        // The product utility stores a blank (the panel's empty mark) as NULL; a choice of
+        // a list is stored as its value.
+        registro.insert(ColunaDoParam(p), p.ListaValores().isEmpty() ? p.Text() : p.AsString());
     }
     if (registro.value(QStringLiteral("REFERENPRODUTO")).toString().trimmed().isEmpty() && !UsaReferencia())
         registro.insert(QStringLiteral("REFERENPRODUTO"), codigo.AsString());
@@ -444,7 +456,7 @@ void TOrvoDMLctoInv::CriarProdutoFaltante()
     FTransacaoProduto = std::move(transacao);
     FProdutoAusente = -1;
     QVariantList painel;
-    for (const char *c : {"REFERENPRODUTO", "CODIGOGRUPOPRODUTO", "DESCRPRODUTO", "CODIGONCM", "UNIDADEMEDIDA"})
+    for (const char *c : kColunasPainel)
         painel << FProduto->Valor(QString::fromLatin1(c));
     GuardarProdutoNaLinha(codigo.AsLargeInt(), painel);
 }
@@ -552,16 +564,15 @@ void TOrvoDMLctoInv::LerAoGravar()
 
 void TOrvoDMLctoInv::GuardarProdutoNaLinha(const QVariant &codigo, const QVariantList &valores)
 {
-    const auto guardar = [this](const char *campo, const QVariant &v) {
-        TnField &f = FieldByName(QString::fromLatin1(campo));
+    const auto guardar = [this](const QString &campo, const QVariant &v) {
+        TnField &f = FieldByName(campo);
         if (f.IsNull() != EhNulo(v) || (!f.IsNull() && f.AsVariant() != v))
             f.SetAsVariant(v);
     };
-    guardar("PAINELCODIGOPRODUTO", codigo);
+    guardar(QStringLiteral("PAINELCODIGOPRODUTO"), codigo);
     int i = 0;
-    for (const char *c : {"PAINELREFERENPRODUTO", "PAINELCODIGOGRUPOPRODUTO", "PAINELDESCRPRODUTO", "PAINELCODIGONCM",
-                          "PAINELUNIDADEMEDIDA"})
-        guardar(c, valores.value(i++));
+    for (const char *c : kColunasPainel)
+        guardar(QStringLiteral("PAINEL") + QLatin1String(c), valores.value(i++));
 }
 
 bool TOrvoDMLctoInv::ProdutoNaLinha() const

@@ -26,6 +26,9 @@ std::vector<TnDefCampo> CamposProduto()
              .Def = {.DisplayLabel = "Classificação Fiscal", .TamanhoMaximo = 12}},
             {.Nome = "UNIDADEMEDIDA", .Tipo = ftString, .Tamanho = 10, .Requerido = true,
              .Def = {.DisplayLabel = "Unidade Medida", .TamanhoMaximo = 10}},
+            // The SPED item type, which the Bloco K records check.
+            {.Nome = "INDICADORTIPO", .Tipo = ftSmallint, .Requerido = true,
+             .Def = {.Chave = "INDICADORTIPO", .ValorPadrao = 0, .SomenteDaLista = true}},
             // Stamped by the register on every insert and change (the SINCO product file
             // writes it); shown, never typed.
             {.Nome = "DATAATUALIZACAO", .Tipo = ftDate,
@@ -61,7 +64,8 @@ std::vector<TnDefCampo> CamposPessoa()
 }
 
 const char kSQLProduto[] = "Select t_t.CODIGOEMPRESA, t_t.CODIGOPRODUTO, t_t.REFERENPRODUTO, t_t.CODIGOGRUPOPRODUTO, "
-                           "t_t.DESCRPRODUTO, t_t.CODIGONCM, t_t.UNIDADEMEDIDA, t_t.DATAATUALIZACAO from PRODUTO t_t";
+                           "t_t.DESCRPRODUTO, t_t.CODIGONCM, t_t.UNIDADEMEDIDA, t_t.INDICADORTIPO, t_t.DATAATUALIZACAO "
+                           "from PRODUTO t_t";
 const char kSQLGrupo[] = "Select t_t.CODIGOEMPRESA, t_t.CODIGOGRUPOPRODUTO, t_t.CLASSIFGRUPOPRODUTO, "
                          "t_t.TIPOGRUPOPRODUTO, t_t.DESCRGRUPOPRODUTO, t_t.APELIDOGRUPOPRODUTO, "
                          "t_t.TIPOGRUPOPRODUTOSINCO from GRUPOPRODUTO t_t";
@@ -81,7 +85,8 @@ TnDefCadastro ConsultaProduto()
 {
     TnDefCadastro d = ConsultaDe(kDMProduto, "TUlmarDMProduto");
     d.SQL = QStringLiteral("Select t_t.CODIGOEMPRESA, t_t.CODIGOPRODUTO, t_t.REFERENPRODUTO, t_t.CODIGOGRUPOPRODUTO, "
-                           "t_t.DESCRPRODUTO, t_t.CODIGONCM, t_t.UNIDADEMEDIDA, "
+                           "t_t.DESCRPRODUTO, t_t.CODIGONCM, t_t.UNIDADEMEDIDA, t_t.INDICADORTIPO, "
+                           "t_t.DATAATUALIZACAO, "
                            "case when coalesce(trim(t_t.REFERENPRODUTO), '') = '' then t_t.DESCRPRODUTO "
                            "else trim(t_t.REFERENPRODUTO) || ' - ' || t_t.DESCRPRODUTO end as REFERDESCRPRODUTO "
                            "from PRODUTO t_t");

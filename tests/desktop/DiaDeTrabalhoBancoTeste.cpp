@@ -473,12 +473,16 @@ TEST_F(DiaDeTrabalhoBanco, EmpresaNovaOfereceEstabelecimentoEOEstabelecimentoEsc
     teste::Digitar(produtos->Painel(), "CODIGOGRUPOPRODUTO", "7");
     teste::Digitar(produtos->Painel(), "DESCRPRODUTO", "Caixa de papelão");
     teste::Digitar(produtos->Painel(), "UNIDADEMEDIDA", "UN");
+    // The SPED item type, which the Bloco K records check, is chosen from its list.
+    EXPECT_EQ(produtos->Painel()->Editor("INDICADORTIPO")->Tipo(), teLista);
+    teste::Digitar(produtos->Painel(), "INDICADORTIPO", "04 - Produto Acabado");
     produtos->Painel()->Botao(brGravar)->trigger();
     EXPECT_EQ(produtos->Painel()->Editor("DATAATUALIZACAO")->Texto(), QDate::currentDate().toString("dd/MM/yyyy"));
     teste::Capturar(produtos, "produto_data_atualizacao");
     EXPECT_EQ(Linhas("PRODUTO", QStringLiteral("CODIGOPRODUTO = 70 and DATAATUALIZACAO = '%1'")
                                     .arg(QDate::currentDate().toString(Qt::ISODate))),
               1);
+    EXPECT_EQ(Linhas("PRODUTO", "CODIGOPRODUTO = 70 and INDICADORTIPO = 4"), 1);
 }
 
 // The entry consultation comes back as the user left it: maximised, and with the size and

@@ -66,7 +66,7 @@ TnSQLBlocoK TOrvoConsultaRotinaBlocoKBase::GetFiltroPeriodo() const
 
 QString TOrvoConsultaRotinaBlocoKBase::GetFiltroProduto() const
 {
-    return FilterInterval(QStringLiteral("P.CODIGOPRODUTO"), FConfig.CodigoProduto, tvfNumerico, true);
+    return FilterInterval(QStringLiteral("K.CODIGOPRODUTO"), FConfig.CodigoProduto, tvfNumerico, true);
 }
 
 QString TOrvoConsultaRotinaBlocoKBase::GetFiltroNCM() const
@@ -113,12 +113,12 @@ TnSQLBlocoK TOrvoConsultaRotinaBlocoKBase::SQLDetalhe() const
         for (const QString &c : NomesDaLista(GetChaveMestre()))
             chave << QStringLiteral("M.") + c + QStringLiteral("=K.") + c;
         sql.Texto += QStringLiteral(" join ") + mestre + QStringLiteral(" M on ") + chave.join(QStringLiteral(" and "))
-                     + QStringLiteral(" join PRODUTO MP on MP.CODIGOPRODUTO=M.CODIGOPRODUTO and "
+                     + QStringLiteral(" left join PRODUTO MP on MP.CODIGOPRODUTO=M.CODIGOPRODUTO and "
                                       "MP.CODIGOEMPRESA=M.CODIGOEMPRESA");
     }
     sql.Texto += QStringLiteral(" where ");
     Acrescentar(sql, CondicaoComum());
-    const QString prefixo = peloMestre ? QStringLiteral("MP.") : QStringLiteral("K.");
+    const QString prefixo = peloMestre ? QStringLiteral("M.") : QStringLiteral("K.");
     if (produto)
         sql.Texto += FilterInterval(prefixo + QStringLiteral("CODIGOPRODUTO"), FConfig.CodigoProduto, tvfNumerico, true);
     if (ncm)

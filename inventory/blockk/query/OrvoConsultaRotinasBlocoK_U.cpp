@@ -42,9 +42,10 @@ TnDefCampo TipoEstoque()
     return c;
 }
 
-// A family's main product joins its register (inner): a record whose product the
-// registry lacks is not listed.
-const char *const kJoinProduto = " join PRODUTO P on P.CODIGOPRODUTO=K.CODIGOPRODUTO and P.CODIGOEMPRESA=K.CODIGOEMPRESA";
+// A family's products join their register (outer): a record whose product the registry
+// lacks (stored before the registers refused such codes) is listed with an empty
+// description.
+const char *const kJoinProduto = " left join PRODUTO P on P.CODIGOPRODUTO=K.CODIGOPRODUTO and P.CODIGOEMPRESA=K.CODIGOEMPRESA";
 const char *const kJoinPessoa = " left join PESSOA PE on PE.CODIGOPESSOA=K.CODIGOPESSOA";
 
 } // namespace
@@ -118,8 +119,8 @@ QString TOrvoConsultaRotinaBlocoK220::GetSQLMestre() const
     return QStringLiteral(
         "select cast('K220' as varchar(4)) ORIGEM,K.DATALCTOFIS,K.CODIGOPRODUTOORI,P.DESCRPRODUTO DESCRIPRODORIGEM,"
         "K.CODIGOPRODUTODEST,PR.DESCRPRODUTO DESCRIPRODDESTINO,K.QUANTIDADE,K.QUANTIDADEDEST,K.CODIGOEMPRESA,"
-        "K.CODIGOESTAB from SPEDFISK220 K join PRODUTO P on P.CODIGOPRODUTO=K.CODIGOPRODUTOORI and "
-        "P.CODIGOEMPRESA=K.CODIGOEMPRESA join PRODUTO PR on PR.CODIGOPRODUTO=K.CODIGOPRODUTODEST and "
+        "K.CODIGOESTAB from SPEDFISK220 K left join PRODUTO P on P.CODIGOPRODUTO=K.CODIGOPRODUTOORI and "
+        "P.CODIGOEMPRESA=K.CODIGOEMPRESA left join PRODUTO PR on PR.CODIGOPRODUTO=K.CODIGOPRODUTODEST and "
         "PR.CODIGOEMPRESA=K.CODIGOEMPRESA");
 }
 
@@ -198,7 +199,7 @@ QString JoinSubstituto(const char *coluna)
 constexpr int kEscalaProducao = 6;
 
 // The filter of a joint production's master over its two item tables: the masters having an
-// item (of a product of the registry) that `condicao` accepts, each item table read by its
+// item that `condicao` accepts, each item table read by its
 // own key from the master's. Empty when the filter text designates nothing.
 QString ExisteItem(const QStringList &tabelas, const QStringList &correlacao, const QString &condicao)
 {
@@ -210,7 +211,7 @@ QString ExisteItem(const QStringList &tabelas, const QStringList &correlacao, co
     QStringList existe;
     for (const QString &t : tabelas)
         existe << QStringLiteral("exists (select 1 from ") + t
-                      + QStringLiteral(" I join PRODUTO IP on IP.CODIGOPRODUTO=I.CODIGOPRODUTO and "
+                      + QStringLiteral(" I left join PRODUTO IP on IP.CODIGOPRODUTO=I.CODIGOPRODUTO and "
                                        "IP.CODIGOEMPRESA=I.CODIGOEMPRESA where ")
                       + correlacionadas.join(QStringLiteral(" and ")) + QStringLiteral(" and ") + condicao.trimmed()
                       + QStringLiteral(")");
@@ -352,7 +353,7 @@ QString TOrvoConsultaRotinaBlocoK230::GetSQLDetalhe() const
     return QStringLiteral("select cast('K235' as varchar(4)) ORIGEM,K.DATASAIDA,K.CODIGOINSUMO,"
                           "P.DESCRPRODUTO DESCRICAOCOMPONENTE,K.QUANTIDADE,K.CODIGOINSUMOSUBSTITUIDO,PR.DESCRPRODUTO DESCRICAO,"
                           "K.CODIGOEMPRESA,K.CODIGOESTAB,K.CODIGOPRODUTO,K.CODIGOORDEMPRODUCAO,K.DATALCTOFIS "
-                          "from SPEDFISK235 K join PRODUTO P on P.CODIGOPRODUTO=K.CODIGOINSUMO and "
+                          "from SPEDFISK235 K left join PRODUTO P on P.CODIGOPRODUTO=K.CODIGOINSUMO and "
                           "P.CODIGOEMPRESA=K.CODIGOEMPRESA")
            + JoinSubstituto("CODIGOINSUMOSUBSTITUIDO");
 }
@@ -422,7 +423,7 @@ QString TOrvoConsultaRotinaBlocoK250::GetSQLDetalhe() const
 {
     return QStringLiteral("select cast('K255' as varchar(4)) ORIGEM,K.DATACONSUMO,K.CODIGOINSUMO,P.DESCRPRODUTO DESCRICAO,"
                           "K.QUANTIDADE,K.CODIGOINSUMOSUBSTITUIDO,PR.DESCRPRODUTO DESCRIINSUMOSUB,K.CODIGOEMPRESA,"
-                          "K.CODIGOESTAB,K.CODIGOPRODUTO,K.DATAPRODUCAO from SPEDFISK255 K join PRODUTO P on "
+                          "K.CODIGOESTAB,K.CODIGOPRODUTO,K.DATAPRODUCAO from SPEDFISK255 K left join PRODUTO P on "
                           "P.CODIGOPRODUTO=K.CODIGOINSUMO and P.CODIGOEMPRESA=K.CODIGOEMPRESA")
            + JoinSubstituto("CODIGOINSUMOSUBSTITUIDO");
 }
