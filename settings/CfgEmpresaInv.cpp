@@ -66,8 +66,9 @@ std::vector<TnDefCampo> CamposCfgEmpresaInv()
         SimNao("DETALHARPISCOFINSITEM", "Detalhar PIS/COFINS a Recuperar por Item",
                "Lançar PIS/COFINS por item, informe \"Sim\" caso contrário informe \"Não\"",
                "PIS/COFINS valor lógico inválido!"),
-        // 0, the default, is outside the list: no periodicity chosen. Values beyond 3 would
-        // be stored as a periodicity nobody knows, so they are refused too.
+        // 0, the default, is outside the list: no periodicity chosen yet, which a save
+        // refuses (the field is required). Values beyond 3 would be stored as a periodicity
+        // nobody knows, so they are refused too.
         {.Nome = "PERIODOINVENTARIO",
          .Tipo = ftSmallint,
          .Requerido = true,
@@ -78,8 +79,9 @@ std::vector<TnDefCampo> CamposCfgEmpresaInv()
                                   QStringLiteral("Anual=3")},
                  .TipoControle = ntcCombo,
                  .ValorPadrao = 0,
-                 .Minimo = 0,
-                 .Maximo = 3}},
+                 .Minimo = 1,
+                 .Maximo = 3,
+                 .MensagemErro = QString::fromUtf8("Informe o \"Período Inventário\": Mensal, Trimestral ou Anual.")}},
     };
 }
 

@@ -242,6 +242,7 @@ TEST_F(CfgEmpresaInvBanco, ValoresForaDasRegrasRecusadosComSuasMensagens)
     TnDMClientDataSet *dm = Cadastro();
     TnClientDataSet &ds = dm->nClientDataSet();
     const QString casas = QStringLiteral("Número de Casas Decimais inválido!");
+    const QString periodo = QStringLiteral("Informe o \"Período Inventário\": Mensal, Trimestral ou Anual.");
     const struct {
         const char *campo;
         QVariant valor;
@@ -252,7 +253,9 @@ TEST_F(CfgEmpresaInvBanco, ValoresForaDasRegrasRecusadosComSuasMensagens)
                  {"QTDECASADECIMALQTD", 7, casas},
                  {"LANCAICMSRECUP", "2", "ICMS a recuperar valor lógico inválido!"},
                  {"DETALHARPISCOFINSITEM", "S", "PIS/COFINS valor lógico inválido!"},
-                 {"PERIODOINVENTARIO", 4, "Valor inválido para o campo \"Período Inventário\"."}};
+                 {"PERIODOINVENTARIO", 4, periodo},
+                 // Required: left blank (the default 0) it is refused, named.
+                 {"PERIODOINVENTARIO", 0, periodo}};
     for (const auto &c : casos) {
         ds.Edit();
         ds.FieldByName(c.campo).SetValue(c.valor);
@@ -268,6 +271,7 @@ TEST_F(CfgEmpresaInvBanco, ValoresForaDasRegrasRecusadosComSuasMensagens)
     ds.Edit();
     ds.FieldByName("QTDECASADECIMALQTD").SetAsInteger(0);
     ds.FieldByName("QTDECASADECIMAL").SetAsInteger(6);
+    ds.FieldByName("PERIODOINVENTARIO").SetAsInteger(1);
     ds.Post();
     EXPECT_EQ(Valor("QTDECASADECIMALQTD", 1).toInt(), 0);
     EXPECT_EQ(Valor("QTDECASADECIMAL", 1).toInt(), 6);
@@ -348,6 +352,7 @@ TEST_F(CfgEmpresaInvBanco, GravarRecarregaAConfiguracaoEOsModulosDaEmpresa)
         gReconfigurados.clear();
         dm->nClientDataSet().Edit();
         dm->FieldByName("QTDECASADECIMAL").SetAsInteger(casas);
+        dm->FieldByName("PERIODOINVENTARIO").SetAsInteger(1);
         dm->nClientDataSet().Post();
         return ExternalVar(VarFw::gQTDECASADECIMAL);
     };
@@ -376,6 +381,7 @@ TEST_F(CfgEmpresaInvBanco, ComOCadastroGeralChaveRepetidaRelidaEPosicaoNaEmpresa
     // the form then shows the stored row, and nothing else is refreshed.
     ds.Append();
     ds.FieldByName("QTDECASADECIMAL").SetAsInteger(6);
+    ds.FieldByName("PERIODOINVENTARIO").SetAsInteger(1);
     ds.Post();
     EXPECT_EQ(ds.RecordCount(), 1);
     EXPECT_EQ(ds.FieldByName("QTDECASADECIMAL").AsInteger(), 2);
@@ -384,6 +390,7 @@ TEST_F(CfgEmpresaInvBanco, ComOCadastroGeralChaveRepetidaRelidaEPosicaoNaEmpresa
     // Without a form the refusal is the caller's to see.
     TnDMClientDataSet *semForm = Cadastro();
     semForm->nClientDataSet().Append();
+    semForm->FieldByName("PERIODOINVENTARIO").SetAsInteger(1);
     try {
         semForm->nClientDataSet().Post();
         ADD_FAILURE() << "chave repetida aceita";

@@ -5,6 +5,7 @@
 #include "BancoTeste.h"
 #include "Bibliotecas.h"
 #include "ConsultaPersonalizada.h"
+#include "Relatorio.h"
 #include "Variaveis.h"
 
 #include <QPointer>
@@ -345,6 +346,37 @@ TEST_F(ConsultaPersonalizadaBanco, ProdutoDaSelecaoSoQuandoExiste)
     Selecao().GetParams("CODIGOPRODUTO").SetValue(7);
     r->Rodar();
     EXPECT_EQ(Selecao().GetParams("CODIGOPRODUTO").Value().toInt(), 1);
+}
+
+// A table carrying CODIGOEMPRESA gives the active company's rows only (bound), and the
+// report's heading names that company.
+TEST_F(ConsultaPersonalizadaBanco, LinhasDaEmpresaAtivaQueOCabecalhoNomeia)
+{
+    con().Executar("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (2, 'Beta')");
+    con().Executar("insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, DESCRPRODUTO) values (2, 9, 'Outro')");
+    TnDefinicaoConsulta d;
+    const QString p = d.AdicionarTabela(kProduto);
+    d.Campos = {{p, "CODIGOPRODUTO"}, {p, "DESCRPRODUTO"}};
+    d.Ordem = {{p, "CODIGOPRODUTO"}};
+    std::unique_ptr<TnDPConsultaPersonalizada> r(Runner(SalvarConsultaPersonalizada("Produtos", 12, d)));
+    ASSERT_TRUE(r);
+    const auto rodar = [&](int empresa) {
+        Selecao().GetParams("CodigoEmpresa").SetValue(empresa);
+        Selecao().Refresh();
+        r->Rodar();
+        return Grade(r->nClientDataSet());
+    };
+    EXPECT_EQ(rodar(1), QStringList({"1|Produto 1", "2|Produto 2", "3|Produto 3"}));
+    EXPECT_EQ(r->Relatorio().Cabecalho.value(0), "Empresa: 1 - Empresa Exemplo");
+    EXPECT_EQ(rodar(2), QStringList({"9|Outro"}));
+    EXPECT_EQ(r->Relatorio().Cabecalho.value(0), "Empresa: 2 - Beta");
+
+    // The company is a bound value, before the filters' values, for each table carrying it.
+    TnConstrutorConsultaPersonalizada t(Detalhe(), nullptr);
+    t.SetEmpresa(2);
+    t.Montar(r->Catalogo());
+    EXPECT_TRUE(t.SQL().contains("where T1.CODIGOEMPRESA = ? and T2.CODIGOEMPRESA = ? order by")) << t.SQL().toStdString();
+    EXPECT_EQ(t.Valores(), QVariantList({2, 2}));
 }
 
 TEST_F(ConsultaPersonalizadaBanco, ConsultaSalvaNoMenuRodaEDescarregarLevaOTipo12)

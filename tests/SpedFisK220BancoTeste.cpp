@@ -23,7 +23,7 @@ protected:
     {
         con().Executar(QStringLiteral("delete from CFGEMPRESAINV where CODIGOEMPRESA = %1").arg(empresa));
         con().Executar(QStringLiteral("insert into CFGEMPRESAINV (CODIGOEMPRESA, QTDECASADECIMAL, "
-                                      "QTDECASADECIMALQTD) values (%1, 2, %2)")
+                                      "QTDECASADECIMALQTD, PERIODOINVENTARIO) values (%1, 2, %2, 1)")
                            .arg(empresa)
                            .arg(casas));
     }

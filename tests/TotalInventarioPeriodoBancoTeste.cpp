@@ -2,6 +2,7 @@
 // declaration, the selection it opens with, the totals per date over a range of months and
 // the parameters it refuses.
 #include "Acoes.h"
+#include "InteracaoTeste.h"
 #include "LctoInvTeste.h"
 #include "PowerParam.h"
 
@@ -108,6 +109,12 @@ TEST_F(TotalInventarioPeriodoBanco, TotaisPorDataArredondadosAoCentavo)
     dp->Param("pMotivoInventario").Restaurar();
     dp->Param("pCodigoEstab").SetText("2");
     EXPECT_EQ(Rodar(dp, "03/2024", "03/2024"), QStringList({"15/03/2024|1,00|4,50"}));
+    // A blank branch is every branch, as in the entry consultation.
+    dp->Param("pCodigoEstab").SetText(" ");
+    dp->Rodar();
+    EXPECT_EQ(dp->nClientDataSet().RecordCount(), 4);
+    dp->nClientDataSet().Locate("DataInvent", QDate(2024, 3, 15));
+    EXPECT_EQ(dp->nClientDataSet().FieldByName("VALORTOTAL").DisplayText(), "4,50");
 }
 
 TEST_F(TotalInventarioPeriodoBanco, FevereiroFinalAteOUltimoDiaEIntervaloVazio)
@@ -119,8 +126,11 @@ TEST_F(TotalInventarioPeriodoBanco, FevereiroFinalAteOUltimoDiaEIntervaloVazio)
     ASSERT_NE(dp, nullptr);
     EXPECT_EQ(Rodar(dp, "02/2024", "02/2024"), QStringList({"29/02/2024|1,00|1,00"}));
     EXPECT_EQ(Rodar(dp, "01/2023", "02/2023"), QStringList({"28/02/2023|1,00|2,00"}));
-    EXPECT_TRUE(Rodar(dp, "05/2023", "06/2023").isEmpty()); // no entry in the range
-    EXPECT_TRUE(Rodar(dp, "03/2024", "02/2024").isEmpty()); // initial after final
+    // No entry in the range: an empty grid, and a notice that says so.
+    TnInteracaoTeste usuario;
+    EXPECT_TRUE(Rodar(dp, "05/2023", "06/2023").isEmpty());
+    EXPECT_EQ(usuario.Avisos, QStringList{QString::fromUtf8("Nenhum lançamento foi encontrado para a empresa, o "
+                                                         "estabelecimento, os períodos e o motivo informados.")});
     EXPECT_EQ(Rodar(dp, "2023-01-10", "31/03/2023").size(), 2); // whole dates name their months
 
     // An empty company parameter stands for the active company.
@@ -147,6 +157,7 @@ TEST_F(TotalInventarioPeriodoBanco, ParametrosRecusadosNoProprioParametro)
     recusado("13/2024", "03/2024", "pPeriodoInicial");
     recusado("03/2024", " ", "pPeriodoFinal");
     recusado("03/2024", "março", "pPeriodoFinal");
+    recusado("03/2024", "02/2024", "pPeriodoFinal"); // initial after final
     dp->Param("pCodigoEstab").SetText("1a");
     recusado("03/2024", "03/2024", "pCodigoEstab");
 }

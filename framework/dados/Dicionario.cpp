@@ -11,16 +11,16 @@ QString Utf8(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
 const std::vector<TnEntradaDicionario> &Entradas()
 {
     static const std::vector<TnEntradaDicionario> kEntradas{
-        {.Chave = "CODIGOEMPRESA", .Caption = "Empresa"},
-        {.Chave = "CODIGOESTAB", .Caption = "Estabelecimento"},
+        {.Chave = "CODIGOEMPRESA", .Caption = "Empresa", .ResultadoLookup = "NOMEEMPRESA"},
+        {.Chave = "CODIGOESTAB", .Caption = "Estabelecimento", .ResultadoLookup = "NOMEESTAB"},
         {.Chave = "DATAINVENT", .Caption = "Data Inventário"},
-        {.Chave = "CODIGOPRODUTO", .Caption = "Produto"},
+        {.Chave = "CODIGOPRODUTO", .Caption = "Produto", .ResultadoLookup = "DESCRPRODUTO"},
         {.Chave = "MOTIVOINVENTARIO", .Caption = "Motivo Inventário"},
         {.Chave = "ORIGEMDADO", .Caption = "Origem"},
-        {.Chave = "CODIGOUSUARIO", .Caption = "Usuário"},
+        {.Chave = "CODIGOUSUARIO", .Caption = "Usuário", .ResultadoLookup = "NOMEUSUARIO"},
         {.Chave = "CODIGOPESSOA", .Caption = "Pessoa", .TipoControle = ntcLookup, .Digitos = 9,
-         .ClasseLookup = "UlmarDCPessoa"},
-        {.Chave = "CODIGOGRUPOPRODUTO", .Caption = "Grupo Produto"},
+         .ClasseLookup = "UlmarDCPessoa", .ResultadoLookup = "NOMEPESSOA"},
+        {.Chave = "CODIGOGRUPOPRODUTO", .Caption = "Grupo Produto", .ResultadoLookup = "DESCRGRUPOPRODUTO"},
         {.Chave = "CODIGONCMPRODUTO", .Caption = "Classificação Fiscal",
          .Hint = "Código da nomenclatura comum do mercosul"},
         {.Chave = "DICVALOR", .Caption = "Valor"},
@@ -88,6 +88,8 @@ void AplicarDicionario(Definicao &def)
         def.ClasseLookup = Utf8(e->ClasseLookup);
     if (def.ListaValores.isEmpty())
         def.ListaValores = e->ListaValores;
+    if (def.ResultadoLookup.isEmpty() && !def.ClasseLookup.trimmed().isEmpty())
+        def.ResultadoLookup = Utf8(e->ResultadoLookup);
 }
 
 void Dicionario(TnClientDataSet &ds)

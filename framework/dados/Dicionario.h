@@ -22,6 +22,9 @@ struct TnEntradaDicionario {
     const char *Hint = nullptr;           // UTF-8
     const char *ClasseLookup = nullptr;
     QStringList ListaValores = {};        // "text=value" lines
+    // What a code of this key shows beside it (Definicao::ResultadoLookup) when its field
+    // has a lookup and declares no result columns: the looked-up row's name.
+    const char *ResultadoLookup = nullptr;
 };
 
 // The entry of a key (any case, blanks around ignored); null when the dictionary has none.

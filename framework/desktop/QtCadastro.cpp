@@ -396,7 +396,7 @@ TnDlgPesquisa::TnDlgPesquisa(TnDMClientDataSet *consulta, QWidget *pai) : QDialo
     resize(640, 420);
 }
 
-QVariantMap PesquisarNaConsulta(const QString &classe, QWidget *pai, QVariant *chave)
+QVariantMap PesquisarNaConsulta(const QString &classe, QWidget *pai, QVariant *chave, QStringList *colunasChave)
 {
     const TnClasseInfo *info = Registro().Classe(classe);
     if (!info) {
@@ -417,10 +417,12 @@ QVariantMap PesquisarNaConsulta(const QString &classe, QWidget *pai, QVariant *c
     QVariantMap r;
     for (int i = 0; i < ds.FieldCount(); ++i)
         r.insert(ds.Fields(i).FieldName().toUpper(), ds.Fields(i).AsVariant());
-    if (chave) {
-        const QStringList campos = NomesDaLista(consulta->ChavePrimaria());
-        *chave = campos.isEmpty() ? ds.Fields(0).AsVariant() : ds.FieldByName(campos.first()).AsVariant();
-    }
+    const QStringList campos = NomesDaLista(consulta->ChavePrimaria());
+    // The code is the key's last column (its scope, a company, before it).
+    if (chave)
+        *chave = campos.isEmpty() ? ds.Fields(0).AsVariant() : ds.FieldByName(campos.last()).AsVariant();
+    if (colunasChave)
+        *colunasChave = campos;
     return r;
 }
 

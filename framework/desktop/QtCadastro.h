@@ -89,9 +89,10 @@ private:
 
 // Opens the consultation `classe` (its selection keys chosen first) for the user to pick a
 // row; answers the row's fields by their names in upper case, or nothing when the user
-// cancelled or the class is not available (which is reported). `chave` receives the value
-// of the row's first key field.
-QVariantMap PesquisarNaConsulta(const QString &classe, QWidget *pai, QVariant *chave = nullptr);
+// cancelled or the class is not available (which is reported). `chave` receives the row's
+// code (the value of its key's last field), `colunasChave` the consultation's key fields.
+QVariantMap PesquisarNaConsulta(const QString &classe, QWidget *pai, QVariant *chave = nullptr,
+                                QStringList *colunasChave = nullptr);
 
 // Opens the register of a consultation (its CadCons, by class name or instance name) in a
 // window of its own, on the consultation's current row (found by the consultation's key).

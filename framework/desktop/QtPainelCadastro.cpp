@@ -8,6 +8,7 @@
 #include "QtGrade.h"
 #include "QtProcesso.h"
 #include "QtSelecao.h"
+#include "ResultadoLookup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,9 @@
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -69,6 +73,48 @@ TnTipoEditor TipoEditorDoCampo(const TnField &f)
     return teLinha;
 }
 
+// The cells of a register's grid: a code with a lookup is typed in a line with its "…"
+// (Pesquisar) at the end, which closes the cell and searches the field of its row.
+class TnDelegatePesquisa : public QStyledItemDelegate {
+public:
+    TnDelegatePesquisa(TnModeloDataSet *modelo, std::function<void(TnField *)> pesquisar, QObject *pai)
+        : QStyledItemDelegate(pai), FModelo(modelo), FPesquisar(std::move(pesquisar))
+    {
+    }
+    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &opcao, const QModelIndex &i) const override
+    {
+        QWidget *w = QStyledItemDelegate::createEditor(pai, opcao, i);
+        TnField *f = FModelo->Campo(i.column());
+        auto *linha = qobject_cast<QLineEdit *>(w);
+        if (!f || !linha || f->Def().ClasseLookup.trimmed().isEmpty())
+            return w;
+        QAction *a = linha->addAction(pai->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                      QLineEdit::TrailingPosition);
+        a->setObjectName(QStringLiteral("actPesquisar"));
+        a->setToolTip(QStringLiteral("Pesquisar (F4)"));
+        a->setShortcut(QKeySequence(Qt::Key_F4));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        linha->addAction(a);
+        QPointer<QLineEdit> editor(linha);
+        const std::function<void(TnField *)> pesquisar = FPesquisar;
+        const QPointer<TnModeloDataSet> modelo(FModelo);
+        const int coluna = i.column();
+        connect(a, &QAction::triggered, linha, [editor, pesquisar, modelo, coluna] {
+            // The cell's editor goes first (what it held is dropped): the search fills the field.
+            if (auto *grade = editor ? qobject_cast<TnGradeDataSet *>(editor->parentWidget()->parentWidget()) : nullptr)
+                grade->DescartarEdicao();
+            if (TnField *f = modelo ? modelo->Campo(coluna) : nullptr)
+                QMetaObject::invokeMethod(
+                    modelo, [pesquisar, f] { pesquisar(f); }, Qt::QueuedConnection);
+        });
+        return w;
+    }
+
+private:
+    TnModeloDataSet *FModelo;
+    std::function<void(TnField *)> FPesquisar;
+};
+
 bool MesmoNome(const QString &a, const QString &b) { return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
 // The form layout (a page) that holds a control, and the control's row in it.
@@ -113,6 +159,9 @@ TnPainelCadastro::TnPainelCadastro(TnDMClientDataSet *dm, TnFrmModulo *form, boo
         l->addWidget(FAvisoCopia);
     } else {
         FGrade = new TnGradeDataSet(dm->nClientDataSet(), dm, dm->TipoForm() == ntfConGrid, this);
+        if (!dm->SomenteLeitura())
+            FGrade->setItemDelegate(new TnDelegatePesquisa(
+                FGrade->Modelo(), [this](TnField *f) { PesquisarCampo(f); }, FGrade));
         l->addWidget(FGrade, 1);
         CriarOrdens();
         FGrade->Modelo()->SetRegrasDoCadastro(
@@ -557,28 +606,36 @@ void TnPainelCadastro::Acionar(TnBotaoRegistro b)
     Atualizar();
 }
 
-void TnPainelCadastro::Pesquisar(TnEditor *e)
+void TnPainelCadastro::Pesquisar(TnEditor *e) { PesquisarCampo(Campo(e)); }
+
+void TnPainelCadastro::PesquisarCampo(TnField *f)
 {
-    TnField *f = Campo(e);
-    if (!f || !EditorHabilitado(*f))
+    if (!f || !FModulo || !EditorHabilitado(*f))
         return;
     // The module may search the field itself.
     bool tratado = false;
     if (!FForm->Tentar([&] { tratado = FModulo->PesquisarCampo(f->FieldName()); }) || tratado || !FModulo)
         return;
-    const QVariantMap linha = PesquisarNaConsulta(f->Def().ClasseLookup, this);
+    QStringList chave;
+    const QVariantMap linha = PesquisarNaConsulta(f->Def().ClasseLookup, this, nullptr, &chave);
     if (linha.isEmpty() || !FModulo)
         return;
+    const QStringList link = NomesDaLista(f->Def().CamposLink);
+    // The row's column a field takes: its key's column, else one of the field's own name.
+    const auto coluna = [&](const QString &campo) {
+        const QString c = ColunaDoLookup(campo, link, chave);
+        return (c.isEmpty() ? campo : c).toUpper();
+    };
     FForm->Tentar([&] {
         TnClientDataSet &ds = FModulo->nClientDataSet();
         Editar();
-        f->SetAsVariant(linha.value(f->FieldName().toUpper()));
-        // The other link fields the consultation has, where this row may take them.
-        for (const QString &nome : NomesDaLista(f->Def().CamposLink)) {
+        f->SetAsVariant(linha.value(coluna(f->FieldName())));
+        // The other link fields, where this row may take them.
+        for (const QString &nome : link) {
             TnField *g = ds.FindField(nome);
-            const QString chave = nome.toUpper();
-            if (g && g != f && linha.contains(chave) && EditorHabilitado(*g) && g->AsVariant() != linha.value(chave))
-                g->SetAsVariant(linha.value(chave));
+            const QString c = coluna(nome);
+            if (g && g != f && linha.contains(c) && EditorHabilitado(*g) && g->AsVariant() != linha.value(c))
+                g->SetAsVariant(linha.value(c));
         }
     });
 }

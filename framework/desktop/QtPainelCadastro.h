@@ -82,6 +82,10 @@ private:
     void Escrever(TnEditor *e, const QString &texto);
     void Editar(); // a stored row into edit; an empty register into a new row
     void Pesquisar(TnEditor *e);
+    // The lookup of a field (its "…" on the page or in a grid's cell): the picked row's key
+    // column goes into the field that asked, whatever its name (ColunaDoLookup), and into
+    // its other link fields where they take it.
+    void PesquisarCampo(TnField *f);
     bool EditorHabilitado(const TnField &f) const;
     void OrdenarTab();
     static void ProximoControle(TnEditor *e);

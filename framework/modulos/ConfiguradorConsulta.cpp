@@ -419,6 +419,7 @@ TnDPConfiguradorConsultaPersonalizada::Construtor(const TnDefinicaoConsulta &def
     std::unique_ptr<TnConstrutorConsultaPersonalizada> c = FFabrica(def, nullptr);
     if (!c)
         throw Exception(QStringLiteral("O gerador de consultas não tem construtor."));
+    c->SetEmpresa(EmpresaDaConsulta());
     c->Montar(FCatalogo);
     return c;
 }

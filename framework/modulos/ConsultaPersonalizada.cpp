@@ -11,6 +11,7 @@
 #include "TextoProprio.h"
 #include "CursorDerivado.h"
 #include "Valores.h"
+#include "Variaveis.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -686,8 +687,16 @@ void TnConstrutorConsultaPersonalizada::Montar(const TnCatalogoConsulta &catalog
         FColunas.push_back(std::move(col));
     }
 
-    // Filters: parameters without a value are left out.
+    // The company: every table that carries it gives the chosen company's rows only.
     QString onde;
+    if (FEmpresa != 0)
+        for (const QString &alias : ordemAlias)
+            if (const TnCampoCatalogo *c = tabelas.value(alias)->Campo(QStringLiteral("CODIGOEMPRESA"));
+                c && c->Formula.isEmpty()) {
+                onde += QStringLiteral(" and %1.%2 = ?").arg(alias, c->Campo);
+                FValores << FEmpresa;
+            }
+    // Filters: parameters without a value are left out.
     for (int i = 0; i < int(FDef.Filtros.size()); ++i) {
         const TnFiltroConsulta &f = FDef.Filtros[size_t(i)];
         const auto [t, cc] = campo(f.Alias, f.Campo);
@@ -780,6 +789,15 @@ void TnConstrutorConsultaPersonalizada::Montar(const TnCatalogoConsulta &catalog
     FSQL = FBase;
     if (!FOrdem.isEmpty())
         FSQL += QStringLiteral(" order by ") + FOrdem.join(QStringLiteral(", "));
+}
+
+int EmpresaDaConsulta()
+{
+    TnSelecao &s = Selecao();
+    if (s.Existe(QStringLiteral("CodigoEmpresa")))
+        if (const qint64 e = s.GetParams(QStringLiteral("CodigoEmpresa")).AsInteger(); e != 0)
+            return int(e);
+    return EmpresaAtiva();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -949,6 +967,8 @@ void TnDPConsultaPersonalizada::Executar()
     CreateContructor();
     if (!FConstrutor)
         throw Exception(QStringLiteral("A consulta não tem construtor."));
+    // The rows of the active company, the one the report's heading names.
+    FConstrutor->SetEmpresa(EmpresaDaConsulta());
     FConstrutor->Montar(FCatalogo, true);
 
     TnClientDataSet &ds = nClientDataSet();

@@ -205,10 +205,15 @@ public:
 
     const TnDefinicaoConsulta &Definicao() const { return FDef; }
     const TnpqPowerParam *Parametros() const { return FParams; }
+    // The company whose rows the tables carrying CODIGOEMPRESA give (bound, before the
+    // filters' values); 0: every company's.
+    void SetEmpresa(int empresa) { FEmpresa = empresa; }
+    int Empresa() const { return FEmpresa; }
 
 private:
     TnDefinicaoConsulta FDef;
     const TnpqPowerParam *FParams;
+    int FEmpresa = 0;
     QString FSQL, FBase;
     QVariantList FValores;
     std::vector<Coluna> FColunas;
@@ -216,6 +221,10 @@ private:
     bool FAgrupada = false;
     bool FPaginavel = false;
 };
+
+// The active company of the selection ("CodigoEmpresa", else gCodigoEmpresaAtiva); 0 when
+// none is chosen.
+int EmpresaDaConsulta();
 
 // The builder's columns as the fields of `ds` (when it has none yet), each given to
 // `formatar`, and exact products, which the statement gives in cents, read as their value

@@ -30,6 +30,21 @@ QString Declarado(const TnField &f)
 
 } // namespace
 
+QString ColunaDoLookup(const QString &campo, const QStringList &link, const QStringList &chave)
+{
+    if (chave.isEmpty())
+        return {};
+    const QStringList campos = link.isEmpty() ? QStringList{campo} : link;
+    qsizetype i = -1;
+    for (qsizetype k = 0; k < campos.size(); ++k)
+        if (campos[k].trimmed().compare(campo.trimmed(), Qt::CaseInsensitive) == 0)
+            i = k;
+    if (i < 0)
+        return chave.last();
+    const qsizetype j = chave.size() - (campos.size() - i);
+    return j >= 0 ? chave[j] : QString();
+}
+
 TnResultadosLookup::TnResultadosLookup(TnClientDataSet &ds) : FDataSet(ds) {}
 
 TnResultadosLookup::~TnResultadosLookup() = default;
@@ -75,10 +90,14 @@ TnResultadosLookup::Leitor &TnResultadosLookup::LeitorDe(const TnField &f)
     if (!cadastro)
         return *l;
     const QStringList chave = NomesDaLista(cadastro->ChavePrimaria());
-    l->Link = NomesDaLista(f.Def().CamposLink);
+    const QStringList link = NomesDaLista(f.Def().CamposLink);
+    QStringList colunasChave; // the key column each bound link field answers
+    for (const QString &c : link.isEmpty() ? QStringList{f.FieldName()} : link)
+        if (const QString k = ColunaDoLookup(c, link, chave); !k.isEmpty()) {
+            l->Link << c;
+            colunasChave << k;
+        }
     if (l->Link.isEmpty())
-        l->Link << f.FieldName();
-    if (l->Link.size() > chave.size())
         return *l;
     QStringList selecao, condicoes;
     for (int i = 0; i < colunas.size(); ++i) {
@@ -89,9 +108,9 @@ TnResultadosLookup::Leitor &TnResultadosLookup::LeitorDe(const TnField &f)
         selecao << QStringLiteral("t_l.") + r->FieldName();
     }
     for (int i = 0; i < l->Link.size(); ++i) {
-        if (!FDataSet.FindField(l->Link[i]) || !EhIdentificador(chave[i]))
+        if (!FDataSet.FindField(l->Link[i]) || !EhIdentificador(colunasChave[i]))
             return *l;
-        condicoes << QStringLiteral("t_l.%1 = ?").arg(chave[i]);
+        condicoes << QStringLiteral("t_l.%1 = ?").arg(colunasChave[i]);
     }
     TnOrdemComando partes;
     const QString base = SepararOrdem(cadastro->Declaracao().SQL, partes) ? partes.Base

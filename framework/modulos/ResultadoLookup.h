@@ -19,6 +19,14 @@
 class TnClientDataSet;
 class TnField;
 
+// The column of a lookup register's key `chave` that the field `campo` takes from the
+// lookup's row (and by which its results are read): the field's link fields `link`
+// (Definicao::CamposLink, else the field alone) and the key are matched from their ends,
+// the code last and its scope before it, so that CODIGOEMPRESA;CODIGOINSUMO takes
+// CODIGOEMPRESA;CODIGOPRODUTO and CODIGOPESSOAPART takes CODIGOPESSOA. A field outside its
+// link list takes the key's last column. Empty when the key leaves the field none.
+QString ColunaDoLookup(const QString &campo, const QStringList &link, const QStringList &chave);
+
 class TnResultadosLookup {
 public:
     explicit TnResultadosLookup(TnClientDataSet &ds);

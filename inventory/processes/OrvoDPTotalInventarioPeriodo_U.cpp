@@ -95,23 +95,29 @@ void TOrvoDPTotalInventarioPeriodo::TotalizarLancamentos()
     qint64 empresa = Param(QStringLiteral("pCodigoEmpresa")).AsInteger();
     if (empresa == 0)
         empresa = EmpresaAtiva();
-    const qint64 estab = Param(QStringLiteral("pCodigoEstab")).AsInteger();
+    // The branch is optional: left blank, every branch of the company counts.
+    const TnpqParamItem &pEstab = Param(QStringLiteral("pCodigoEstab"));
+    const bool todosEstab = pEstab.IsNull();
+    const qint64 estab = todosEstab ? 0 : pEstab.AsInteger();
     const QDate inicial = MesDoParametro(Param(QStringLiteral("pPeriodoInicial")));
     const QDate final = UltimoDiaDoMes(MesDoParametro(Param(QStringLiteral("pPeriodoFinal"))));
     const qint64 motivo = Param(QStringLiteral("pMotivoInventario")).AsInteger();
     if (inicial > final)
-        return;
+        throw EnParam(QStringLiteral("pPeriodoFinal"), QString::fromUtf8(OrvoSPeriodoTotalInvertido));
 
     // One read in date order: the rows of a date come together, so the map is looked up
     // once per date, not once per entry.
-    auto cmd = nDMConexao::Atual().Preparar(QStringLiteral(
-        "select DATAINVENT, QTDEESTOQUE, PRECOUNIT from LCTOINV where CODIGOEMPRESA = ? and CODIGOESTAB = ? "
-        "and DATAINVENT between ? and ? and MOTIVOINVENTARIO = ? order by DATAINVENT"));
-    cmd->BindInteiro(0, empresa);
-    cmd->BindInteiro(1, estab);
-    cmd->BindData(2, inicial);
-    cmd->BindData(3, final);
-    cmd->BindInteiro(4, motivo);
+    auto cmd = nDMConexao::Atual().Preparar(
+        QStringLiteral("select DATAINVENT, QTDEESTOQUE, PRECOUNIT from LCTOINV where CODIGOEMPRESA = ? and %1"
+                       "DATAINVENT between ? and ? and MOTIVOINVENTARIO = ? order by DATAINVENT")
+            .arg(todosEstab ? QString() : QStringLiteral("CODIGOESTAB = ? and ")));
+    int n = 0;
+    cmd->BindInteiro(n++, empresa);
+    if (!todosEstab)
+        cmd->BindInteiro(n++, estab);
+    cmd->BindData(n++, inicial);
+    cmd->BindData(n++, final);
+    cmd->BindInteiro(n++, motivo);
 
     std::map<qint64, TotalData> totais; // by the date's Julian day
     {
@@ -160,6 +166,9 @@ void TOrvoDPTotalInventarioPeriodo::TotalizarLancamentos()
         throw;
     }
     resultado.EnableControls();
+    // An empty grid says why.
+    if (totais.empty())
+        nShowMessage(QString::fromUtf8(OrvoSTotalSemLancamentos));
 }
 
 static TnRegistrador<TOrvoDPTotalInventarioPeriodo> gRegistro("TOrvoDPTotalInventarioPeriodo");

@@ -17,6 +17,9 @@
 
 // Message of a period that is empty or not a month.
 inline constexpr char OrvoSPeriodoTotalInvalido[] = "Informe o %1 como mês e ano, no formato mm/aaaa.";
+inline constexpr char OrvoSPeriodoTotalInvertido[] = "O período final não pode ser anterior ao período inicial.";
+inline constexpr char OrvoSTotalSemLancamentos[] =
+    "Nenhum lançamento foi encontrado para a empresa, o estabelecimento, os períodos e o motivo informados.";
 
 class TOrvoDPTotalInventarioPeriodo : public TnDMPowerParamGrid {
 public:
