@@ -166,7 +166,14 @@ TnVisaoMensagens::TnVisaoMensagens(QWidget *pai) : QTreeWidget(pai)
     setColumnCount(1);
     setHeaderLabels({QStringLiteral("Mensagem")});
     setRootIsDecorated(false);
-    setUniformRowHeights(true);
+    // A long line is shown whole: wrapped in the view's width (never cut with "…"), and
+    // whole again in its tooltip.
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideNone);
+    setUniformRowHeights(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header()->setStretchLastSection(true);
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 void TnVisaoMensagens::Adicionar(const TnItemMensagem &item)
@@ -177,6 +184,7 @@ void TnVisaoMensagens::Adicionar(const TnItemMensagem &item)
     QTreeWidgetItem *pai = item.Pai ? FLinhas.value(item.Pai) : nullptr;
     auto *linha = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(this);
     linha->setText(0, item.Texto);
+    linha->setToolTip(0, item.Texto);
     linha->setIcon(0, IconeDoTipo(item.Tipo));
     linha->setData(0, Qt::UserRole, int(item.Tipo));
     FLinhas.insert(&item, linha);

@@ -485,6 +485,24 @@ void TnPainelCadastro::TomarDigitado()
         TomarExtra(x);
 }
 
+bool TnPainelCadastro::AlteradoPeloUsuario() const
+{
+    if (!FModulo)
+        return false;
+    const TnClientDataSet &ds = FModulo->nClientDataSet();
+    if (!ds.EmEdicao())
+        return false;
+    if (ds.Modified() || (FGrade && FGrade->Editando()))
+        return true;
+    for (TnEditor *e : FEditores)
+        if (const TnField *f = Campo(e); f && EditorHabilitado(*f) && (e->Digitando() || e->Difere(f->Text())))
+            return true;
+    for (const Extra &x : FExtras)
+        if (x.Editor->Digitando())
+            return true;
+    return false;
+}
+
 void TnPainelCadastro::Escrever(TnEditor *e, const QString &texto)
 {
     TnField *f = Campo(e);

@@ -53,6 +53,9 @@ public:
     // Writes into the fields and extra controls what the user typed in controls not yet
     // taken (before saving).
     void TomarDigitado();
+    // The user changed the row in edit: a field written, or a control typed in and not
+    // yet taken (values a new row took from its defaults or the previous row are none).
+    bool AlteradoPeloUsuario() const;
     void AtualizarBotoes();
     // Presses a record button as the user does (nothing when it is off).
     void Acionar(TnBotaoRegistro b);

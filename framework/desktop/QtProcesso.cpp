@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -120,7 +121,15 @@ TnFrmProcesso::TnFrmProcesso(TnDMPowerParam *dm, QWidget *pai) : TnFrmModulo(dm,
     if (auto *qt = dynamic_cast<TnInteracaoQt *>(&Interacao()))
         qt->Vincular(dm->Mensagens(), FMensagens);
     ResultadoAlterado();
+    // A result grid opens with room for ten rows at least; the user may make it smaller.
+    const int minimoGrade = FGrade ? FGrade->minimumHeight() : 0;
+    if (FGrade)
+        FGrade->setMinimumHeight(FGrade->horizontalHeader()->sizeHint().height()
+                                 + 10 * FGrade->verticalHeader()->defaultSectionSize() + 2 * FGrade->frameWidth()
+                                 + FGrade->horizontalScrollBar()->sizeHint().height());
     AbrirNoTamanho(minimumSizeHint());
+    if (FGrade)
+        FGrade->setMinimumHeight(minimoGrade);
 }
 
 TnFrmProcesso::~TnFrmProcesso()
