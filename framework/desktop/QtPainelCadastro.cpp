@@ -239,13 +239,7 @@ void TnPainelCadastro::CriarEditores()
                 Atualizar(e->Nome());
             }
         });
-        connect(e, &TnEditor::Entrou, this, [this, e] {
-            if (e->Destacado() && !FVisitados.contains(e))
-                FVisitados << e;
-        });
         connect(e, &TnEditor::Saiu, this, [this, e] {
-            if (FVisitados.contains(e))
-                Desmarcar(e);
             if (FModulo && Campo(e) && EditorHabilitado(*Campo(e)))
                 FForm->Tentar([&] { FModulo->SairDoCampo(e->Nome()); });
         });
@@ -387,13 +381,13 @@ void TnPainelCadastro::MarcarCopiados()
     const QStringList copiados = FModulo ? FModulo->CamposCopiados() : QStringList();
     if (copiados.isEmpty()) { // a new row starts with its own
         FDesmarcados.clear();
-        FVisitados.clear();
     }
     QStringList nomes;
     for (TnEditor *e : FEditores) {
         const TnField *f = Campo(e);
         const bool copiado = f && copiados.contains(e->Nome(), Qt::CaseInsensitive)
-                             && !FDesmarcados.contains(e->Nome(), Qt::CaseInsensitive) && e->Widget()->isVisibleTo(this);
+                             && !FDesmarcados.contains(e->Nome(), Qt::CaseInsensitive)
+                             && e->Widget()->isVisibleTo(e->Widget()->parentWidget()); // on any page
         e->SetDestacado(copiado);
         if (copiado)
             nomes << f->DisplayLabel();
@@ -414,7 +408,6 @@ void TnPainelCadastro::MarcarCopiados()
 
 void TnPainelCadastro::Desmarcar(TnEditor *e)
 {
-    FVisitados.removeAll(e);
     if (!e->Destacado())
         return;
     FDesmarcados << e->Nome();

@@ -79,7 +79,7 @@ private:
     void CriarEditores();
     void CriarOrdens();
     // Tints the controls the copy from the previous record filled in the new row, until
-    // the user changes or leaves them, and says so in the line under the record.
+    // the user types in them, and says so in the line under the record.
     void MarcarCopiados();
     void Desmarcar(TnEditor *e);
     void Escrever(TnEditor *e, const QString &texto);
@@ -130,6 +130,5 @@ private:
     std::vector<PainelParametros> FPaineisParametros;
     bool FEscrevendo = false;
     QLabel *FAvisoCopia = nullptr;
-    QStringList FDesmarcados; // copied fields of the new row the user changed or left
-    QList<TnEditor *> FVisitados; // tinted controls the user entered (leaving them unmarks)
+    QStringList FDesmarcados; // copied fields of the new row the user typed in
 };
