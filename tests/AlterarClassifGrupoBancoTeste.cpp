@@ -122,8 +122,10 @@ TEST_F(AlterarClassifGrupoBanco, ConfirmadaReescreveTodosOsGruposEGravaAMascara)
     EXPECT_EQ(Plano(), QStringList({"1", "1.001", "1.001.0001", "1.001.0120", "2", "", "9.999.9999"}));
     ASSERT_EQ(FUsuario.Mensagens.size(), 3);
     EXPECT_EQ(FUsuario.Mensagens.mid(0, 2), QStringList({"limpa", "4|0|" + Recurso(OrvoSAlterarClassifMascResultado).arg(6)}));
-    EXPECT_TRUE(FUsuario.Mensagens.last().startsWith("1|0|Tempo decorrido: 00:00:0"));
+    EXPECT_TRUE(FUsuario.Mensagens.last().startsWith("4|0|Tempo decorrido: 00:00:0"));
     EXPECT_EQ(FUsuario.Avisos, QStringList({"Operação concluída!"}));
+    // The progress box was gone when the notice showed.
+    EXPECT_EQ(FUsuario.ProgressosDestruidosNoAviso, 1);
     EXPECT_EQ(FUsuario.ProgressosDestruidos, 1);
     EXPECT_FALSE(con().InTransaction());
 
@@ -138,20 +140,24 @@ TEST_F(AlterarClassifGrupoBanco, ConfirmadaReescreveTodosOsGruposEGravaAMascara)
 TEST_F(AlterarClassifGrupoBanco, GrupoQueNaoCabeNaNovaMascaraNaoMudaNada)
 {
     const QStringList antes = Plano();
-    // One level less than a group has; a number wider than its level.
+    // One level less than a group has; a number wider than its level: refused at the mask
+    // before any question.
     for (const auto &[mascara, grupo] : {std::pair{"9.99", "1.01.001"}, std::pair{"9.99.99", "1.01.120"}}) {
-        FUsuario.Responder(mbOK);
-        FUsuario.Responder(mbYes);
-        const QString erro = Rodar(QString::fromLatin1(mascara));
-        EXPECT_TRUE(erro.startsWith(Recurso(OrvoSAlterarClassifMascErroFinal) + "\r\n")) << erro.toStdString();
-        EXPECT_TRUE(erro.contains(QString("\"%1\"").arg(grupo))) << erro.toStdString();
+        TnDMPowerParam *dp = Processo();
+        dp->Param("pNewMascara").SetText(QString::fromLatin1(mascara));
+        try {
+            dp->Rodar();
+            ADD_FAILURE() << mascara;
+        } catch (const EnParam &e) {
+            EXPECT_EQ(e.Param(), "pNewMascara");
+            EXPECT_TRUE(e.Message().contains(QString("\"%1\"").arg(grupo))) << e.Message().toStdString();
+        }
         EXPECT_EQ(Plano(), antes) << mascara;
     }
     // A level that is no number cannot keep its number under any mask.
     con().Executar("update GRUPOPRODUTO set CLASSIFGRUPOPRODUTO = '2.A' where CODIGOGRUPOPRODUTO = 20");
-    FUsuario.Responder(mbOK);
-    FUsuario.Responder(mbYes);
-    EXPECT_TRUE(Rodar("9.999.9999").contains(Recurso(OrvoSAlterarClassifMascErroFormato).arg("2.A", "2.A")));
+    EXPECT_EQ(Rodar("9.999.9999"), Recurso(OrvoSAlterarClassifMascErroFormato).arg("2.A", "2.A"));
+    EXPECT_TRUE(FUsuario.Perguntas.isEmpty());
     EXPECT_EQ(Mascara(), "9.99.999");
     EXPECT_TRUE(FUsuario.Avisos.isEmpty());
     EXPECT_FALSE(con().InTransaction());

@@ -420,11 +420,14 @@ TEST_F(ConsultaAbrirCadastroBanco, QuantidadeAlteradaVoltaArredondadaSoNaSuaLinh
     QStringList noCadastro;
     FUsuario.AoMostrarForm = [&](TnDMFormulario &dm, TnFormFalso &form) {
         auto &cad = static_cast<TnDMClientDataSet &>(dm);
+        TnClientDataSet &ds = cad.nClientDataSet();
+        // The register stands on the chosen row's reason, not on the product's first.
+        const QString motivo = ds.FieldByName("MOTIVOINVENTARIO").AsString();
+        const TnBookmark atual = ds.GetBookmark();
         noCadastro = Registros(cad);
         noCadastro << Selecao().GetParams("CodigoEstab").AsString() << Selecao().GetParams("DataInvent").AsString()
-                   << form.Com("Acao:").join(',');
-        TnClientDataSet &ds = cad.nClientDataSet();
-        EXPECT_TRUE(ds.Locate("MOTIVOINVENTARIO", 2));
+                   << form.Com("Acao:").join(',') << motivo;
+        ds.GotoBookmark(atual);
         ds.Edit();
         ds.FieldByName("QTDEESTOQUE").SetAsFloat(8.6);
         ds.Post();
@@ -433,7 +436,7 @@ TEST_F(ConsultaAbrirCadastroBanco, QuantidadeAlteradaVoltaArredondadaSoNaSuaLinh
     FDp->DBGridDblClick();
     EXPECT_EQ(FUsuario.FormsMostrados, QStringList({"modal|TOrvoDMLctoInv|ConsultaLctoInv"}));
     // Every reason of the product at the row's branch and date, with the new-record action off.
-    EXPECT_EQ(noCadastro, QStringList({"1|2|10|1", "1|2|10|2", "2", "01/03/2024", "Acao:0:0"}));
+    EXPECT_EQ(noCadastro, QStringList({"1|2|10|1", "1|2|10|2", "2", "01/03/2024", "Acao:0:0", "2"}));
     EXPECT_EQ(FindGlobalDataModule("ConsultaLctoInv"), nullptr); // freed with its form
     // The row of reason 2 takes its entry's values, rounded as at the load; reason 1 keeps its own.
     EXPECT_EQ(Valores(2, 10, 2), "9|3|25,8");

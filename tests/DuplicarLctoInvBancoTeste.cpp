@@ -268,13 +268,14 @@ TEST_F(DuplicarLctoInvBanco, ExcluirEIncluirNovamente)
     EXPECT_EQ(Linhas("LCTOINV", "DATAINVENT = '2024-03-01'"), 1);
 }
 
-// Mode 0 deletes nothing when the source is empty or the copy fails.
+// Mode 0 deletes nothing when the source is empty (refused before the question) or the
+// copy fails.
 TEST_F(DuplicarLctoInvBanco, ExcluirSoQuandoACopiaSeFaz)
 {
     DestinoOcupado();
     const QStringList antes = Entradas(kDestino);
-    FUsuario.ResponderBotao("Excluir e incluir novamente");
     EXPECT_EQ(Falha(Duplicar("2")), QString::fromUtf8(OrvoSDuplicaSemLancamentos));
+    EXPECT_TRUE(FUsuario.BotoesOferecidos.isEmpty());
     EXPECT_EQ(Entradas(kDestino), antes);
 
     Lcto(1, kOrigem, 20, 1, 5, 5);

@@ -125,16 +125,19 @@ TEST_F(GerarLctoInventarioBanco, AcaoEParticipanteConformeIndicador)
 // March: the stand-in's March balances become entries dated March 1st with one property
 // line each; a zero balance is not asked for, a balance with no positive unit value is
 // reported and left out; indicator 0 writes no participant, an empty account none either.
-// A second run of the month is refused.
+// A second run of the month is refused. A balance dated any day of March is March's; of
+// two in the month, the latest counts.
 TEST_F(GerarLctoInventarioBanco, GeraOMesComOModuloFiscal)
 {
     TnBibliotecas::Carregar("Telso");
     const QDate marco(2024, 3, 1);
-    Saldo(1, marco, 10, 4, 2.5);
+    Saldo(1, marco, 10, 7, 7);    // the 31st's replaces it
+    Saldo(1, QDate(2024, 3, 31), 10, 4, 2.5);
     Saldo(1, marco, 20, 0, 3);    // zero: not wanted
     Saldo(1, marco, 30, 2, 0);    // no unit value: reported
-    Saldo(2, marco, 20, 1.5, 10);
-    Saldo(2, QDate(2024, 2, 1), 10, 9, 9); // another month
+    Saldo(2, QDate(2024, 3, 15), 20, 1.5, 10);
+    Saldo(2, QDate(2024, 2, 29), 10, 9, 9); // other months
+    Saldo(2, QDate(2024, 4, 1), 10, 9, 9);
     TnDMPowerParam *dp = Gerar("03/2024", {{"pIndPropriedade", "Estoque Próprio"}, {"pCodigoPessoaPart", "55"}});
     EXPECT_EQ(Falha(dp), "");
     EXPECT_EQ(Tabela("select CODIGOESTAB, DATAINVENT, CODIGOPRODUTO, MOTIVOINVENTARIO, QTDEESTOQUE, PRECOUNIT, "

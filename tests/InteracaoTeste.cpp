@@ -99,7 +99,11 @@ bool TnInteracaoTeste::SelecionarItens(const QString &titulo, const QStringList 
     return true;
 }
 
-void TnInteracaoTeste::ShowMessage(const QString &texto) { Avisos.append(TextoProprio(texto)); }
+void TnInteracaoTeste::ShowMessage(const QString &texto)
+{
+    Avisos.append(TextoProprio(texto));
+    ProgressosDestruidosNoAviso = ProgressosDestruidos;
+}
 
 void TnInteracaoTeste::ProgressoAlterado(const TnProgresso &p)
 {

@@ -47,6 +47,7 @@ public:
     QStringList Mensagens;  // "kind|level|text" of every line added to a list or tree
     int AtualizacoesProgresso = 0;
     int ProgressosDestruidos = 0;
+    int ProgressosDestruidosNoAviso = -1; // ProgressosDestruidos when the last notice showed
     TnEstadoProgresso UltimoProgresso;
 
     TMsgDlgBtn MessageDlg(const QString &texto, TMsgDlgType tipo, TMsgDlgButtons botoes, TMsgDlgBtn padrao) override;

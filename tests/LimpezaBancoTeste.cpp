@@ -96,16 +96,16 @@ protected:
         FUsuario.Responder(resposta);
         dp->Rodar();
     }
-    // The refusal's "parameter|message"; empty when the run went through.
-    QString Recusa(TnDMPowerParam *dp, const QHash<QString, QString> &params, bool pergunta = true)
+    // The refusal of a run as "parameter|message"; a parameter is refused before any question.
+    QString Recusa(TnDMPowerParam *dp, const QHash<QString, QString> &params)
     {
+        const qsizetype perguntas = FUsuario.Perguntas.size();
         try {
             for (auto it = params.cbegin(); it != params.cend(); ++it)
                 dp->Param(it.key()).SetText(it.value());
-            if (pergunta)
-                FUsuario.Responder(mbYes);
             dp->Rodar();
         } catch (const EnParam &e) {
+            EXPECT_EQ(FUsuario.Perguntas.size(), perguntas) << e.Message().toStdString();
             return e.Param() + "|" + e.Message();
         }
         return QString();
@@ -220,7 +220,7 @@ TEST_F(LimparLctoBanco, AcaoConfirmacaoEPeriodo)
     EXPECT_EQ(BancoTeste::Linhas("LCTOINVPROPRIEDADE"), 2);
     EXPECT_EQ(BancoTeste::Linhas("LCTOINVCST"), 2);
     EXPECT_EQ(Linhas(FDp), QStringList({QString::fromUtf8("5|Lançamentos do inventário excluídos: 3."),
-                                        "1|Tempo decorrido", QString::fromUtf8("4|Operação concluída!")}));
+                                        "4|Tempo decorrido", QString::fromUtf8("4|Operação concluída!")}));
     EXPECT_EQ(Produtos(1).size(), 4); // products stay unless asked
 
     // Refused before anything is deleted.
@@ -259,8 +259,10 @@ TEST_F(LimparLctoBanco, ViaSynGruposEUsuarios)
     Rodar(FDp, {{"pDataInventIni", "01/2024"}, {"pDataInventFim", "03/2024"}, {"pCodigoGrupoProduto", "1"},
                 {"pCodigoUsuario", "2"}});
     EXPECT_EQ(Lctos(), QStringList({"1|01/01/2024|10", "1|01/02/2024|10"}));
-    // A group with no analytic group under it deletes nothing and says so.
-    Rodar(FDp, {{"pCodigoGrupoProduto", "2"}, {"pCodigoUsuario", ""}});
+    // A group with no analytic group under it deletes nothing and says so, before any question.
+    FDp->Param("pCodigoGrupoProduto").SetText("2");
+    FDp->Param("pCodigoUsuario").SetText("");
+    FDp->Rodar();
     EXPECT_EQ(Lctos().size(), 2);
     EXPECT_EQ(Linhas(FDp), QStringList({"1|" + QString::fromUtf8(OrvoSGruposSemAnaliticos)}));
 }
@@ -336,9 +338,11 @@ TEST_F(ProdutosBanco, LimparProdutosPorGrupoEUsuario)
 
     Rodar(dp, {{"pCodigoGrupoProduto", "1"}, {"pCodigoUsuario", "1"}});
     EXPECT_EQ(Produtos(1), QStringList({"12", "13"}));
-    EXPECT_EQ(Linhas(dp), QStringList({QString::fromUtf8("4|Produtos excluídos: 2."), "1|Tempo decorrido",
+    EXPECT_EQ(Linhas(dp), QStringList({QString::fromUtf8("4|Produtos excluídos: 2."), "4|Tempo decorrido",
                                        QString::fromUtf8("4|Operação concluída!")}));
-    Rodar(dp, {{"pCodigoGrupoProduto", "2"}, {"pCodigoUsuario", ""}});
+    dp->Param("pCodigoGrupoProduto").SetText("2"); // says so before any question
+    dp->Param("pCodigoUsuario").SetText("");
+    dp->Rodar();
     EXPECT_EQ(Linhas(dp), QStringList({"1|" + QString::fromUtf8(OrvoSGruposSemAnaliticosProduto)}));
     EXPECT_EQ(Produtos(1).size(), 2);
 
@@ -371,14 +375,14 @@ TEST_F(ProdutosBanco, DuplicarProdutos)
     };
     // Groups that are no analytic group of their company, or no number.
     for (const char *grupo : {"1", "99", "abc"}) {
-        EXPECT_EQ(Recusa(dp, params("0", grupo), false),
+        EXPECT_EQ(Recusa(dp, params("0", grupo)),
                   QString::fromUtf8("pCodigoGrupoProdutoOri|Código de Conta\\Grupo inexistente ou do tipo não analítico "
                                     "na empresa de origem. Processo cancelado."));
-        EXPECT_EQ(Recusa(dp, params("0", "11", grupo), false),
+        EXPECT_EQ(Recusa(dp, params("0", "11", grupo)),
                   QString::fromUtf8("pCodigoGrupoProdutoDest|Código de Conta\\Grupo inexistente ou do tipo não "
                                     "analítico na empresa de destino. Processo cancelado."));
     }
-    EXPECT_TRUE(Recusa(dp, params("0", "12", "20")).isEmpty()); // group 12 holds product 12
+    Rodar(dp, params("0", "12", "20")); // group 12 holds product 12
     EXPECT_EQ(Produtos(2), QStringList({"12"}));
 
     // By code: the kept codes; a second run copies nothing.

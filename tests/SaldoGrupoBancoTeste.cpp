@@ -3,11 +3,13 @@
 // up the synthetic levels, the prefix and reason filters, several companies in one run, the
 // broken structure and the parameters it refuses.
 #include "Acoes.h"
+#include "Bibliotecas.h"
 #include "Decimal.h"
 #include "PlanoGruposTeste.h"
 #include "Menu.h"
 #include "OrvoDPGerarSaldoInv_U.h"
 
+#include <QMetaObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,7 +24,7 @@ protected:
             return;
         for (int estab : {2, 3})
             con().Executar("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB) values (1, ?, 'Filial')", {estab});
-        // The chart of company 1: synthetic 1, 1.01 and 1.02 (which carries products too).
+        // The chart of company 1: synthetic 1, 1.01 and 1.02.
         Grupo(1, 1, "1", 1);
         Grupo(1, 2, "1.01", 1);
         Grupo(1, 3, "1.01.001", 2);
@@ -35,7 +37,7 @@ protected:
         Lancamento(1, 1, 101, 3, 1, 2.675);
         Lancamento(1, 1, 102, 3, 1, 2.675);
         Lancamento(1, 1, 103, 4, 10, 1.5);
-        Lancamento(1, 1, 104, 5, 2, 5);
+        Lancamento(1, 1, 104, 6, 2, 5);
         Lancamento(1, 1, 105, 6, 3, 3);
         Lancamento(1, 1, 106, 0, 100, 1); // a product without a group
         Lancamento(1, 1, 107, 7, 4, 0.5);
@@ -120,7 +122,7 @@ std::string Texto(const QStringList &l) { return l.join('\n').toStdString(); }
 
 const QStringList kEstab1 = {"1/1 1 39.36 41.36",        "1/1 1.01 20.36 41.36", "1/1 1.01.001 5.36 41.36",
                              "1/1 1.01.002 15.00 41.36", "1/1 1.01.003 0.00 41.36", "1/1 1.02 19.00 41.36",
-                             "1/1 1.02.001 9.00 41.36",  "1/1 2 2.00 41.36"};
+                             "1/1 1.02.001 19.00 41.36",  "1/1 2 2.00 41.36"};
 } // namespace
 
 TEST_F(SaldoGrupoBanco, AcaoEParametros)
@@ -176,7 +178,7 @@ TEST_F(SaldoGrupoBanco, PrefixoParaNoNivelDoPrefixoECadaExecucaoComecaDoZero)
                                         "1/1 1.01.003 0.00 20.36"})));
     // Another run with another prefix: its own set, from an empty result.
     Rodar({{"pCodigoEstab", "1"}, {"pClassifConta", "1.02"}});
-    EXPECT_EQ(Texto(Resultado()), Texto(QStringList({"1/1 1.02 19.00 19.00", "1/1 1.02.001 9.00 19.00"})));
+    EXPECT_EQ(Texto(Resultado()), Texto(QStringList({"1/1 1.02 19.00 19.00", "1/1 1.02.001 19.00 19.00"})));
     Rodar({{"pCodigoEstab", "1"}});
     EXPECT_EQ(Texto(Resultado()), Texto(kEstab1));
 
@@ -206,6 +208,95 @@ TEST_F(SaldoGrupoBanco, EstruturaQuebradaParaORodadaMasGuardaOsEstabelecimentosA
     // A synthetic group of an empty classification stands for no level.
     Grupo(1, 2, "", 1);
     EXPECT_EQ(Falha({{"pCodigoEstab", "1"}}), QString::fromUtf8(OrvoSEstruturaPlanoContas));
+}
+
+// A subtotal is the sum of its lines: a synthetic group holding entries of its own (a
+// product left in it) stops the run naming the group; the branches done before stay.
+TEST_F(SaldoGrupoBanco, GrupoSinteticoComLancamentosParaARodada)
+{
+    Lancamento(1, 2, 108, 5, 1, 1);
+    EXPECT_EQ(Falha({{"pCodigoEmpresa", "1"}}),
+              QString::fromUtf8(OrvoSGrupoSinteticoComLancamentos).arg("1.02", "Grupo 1.02").arg(5));
+    EXPECT_EQ(Texto(Resultado()), Texto(kEstab1));
+    // With the product in an analytic group, every subtotal adds up its lines.
+    con().Executar("update PRODUTO set CODIGOGRUPOPRODUTO = 6 where CODIGOPRODUTO = 108");
+    Rodar({{"pCodigoEstab", "1"}});
+    EXPECT_EQ(Texto(Resultado()), Texto(kEstab1));
+}
+
+// The registers keep the chart consistent: a product goes only into an analytic group (the
+// product register and the entry register's product panel refuse a synthetic one, naming
+// it), a group with products stays analytic, and a classification is written under the
+// company's mask or refused when it does not fit.
+TEST_F(SaldoGrupoBanco, CadastrosMantemOPlanoConsistente)
+{
+    TnBibliotecas::Carregar("Ulmar");
+    const QString sintetico = QString::fromUtf8("O grupo 1.02 - Grupo 1.02 (grupo 5) é sintético: um produto pertence "
+                                                "a um grupo analítico.");
+    TnDMClientDataSet *produtos = AbrirDM("TUlmarDMProduto");
+    ASSERT_NE(produtos, nullptr);
+    produtos->nClientDataSet().Append();
+    produtos->FieldByName("CODIGOPRODUTO").SetAsInteger(900);
+    produtos->FieldByName("CODIGOGRUPOPRODUTO").SetAsInteger(5);
+    produtos->FieldByName("DESCRPRODUTO").SetAsString("Parafuso");
+    produtos->FieldByName("UNIDADEMEDIDA").SetAsString("UN");
+    EXPECT_EQ(Recusa(produtos), std::make_pair(QString("CODIGOGRUPOPRODUTO"), sintetico));
+    produtos->FieldByName("CODIGOGRUPOPRODUTO").SetAsInteger(6);
+    EXPECT_EQ(Recusa(produtos).first, QString());
+    EXPECT_EQ(Linhas("PRODUTO", "CODIGOPRODUTO = 900 and CODIGOGRUPOPRODUTO = 6"), 1);
+
+    // The product a new entry creates from its panel.
+    TnDMClientDataSet *lcto = AbrirDM("TOrvoDMLctoInv");
+    ASSERT_NE(lcto, nullptr);
+    NovoLcto(lcto, 901, 1);
+    void *p = nullptr;
+    ASSERT_TRUE(QMetaObject::invokeMethod(lcto, "npqPowerParam", Qt::DirectConnection, Q_RETURN_ARG(void *, p)));
+    auto &painel = *static_cast<TnpqPowerParam *>(p);
+    painel.Param("pCodigoGrupoProduto").SetText("5");
+    painel.Param("pDescrProduto").SetText("Porca");
+    painel.Param("pUnidadeMedida").SetText("UN");
+    try {
+        lcto->nClientDataSet().Post();
+        ADD_FAILURE() << "grupo sintético aceito";
+    } catch (const EnParam &e) {
+        EXPECT_EQ(e.Param(), "pCodigoGrupoProduto");
+        EXPECT_EQ(e.Message(), sintetico);
+    }
+    EXPECT_EQ(Linhas("PRODUTO", "CODIGOPRODUTO = 901"), 0);
+    lcto->nClientDataSet().Cancel();
+
+    // A group that carries products cannot become synthetic.
+    con().Executar("update CFGEMPRESAULMAR set MASCGRUPOPRODUTO = '9.99.999' where CODIGOEMPRESA = 1");
+    TnDMClientDataSet *grupos = AbrirDM("TUlmarDMGrupoProduto");
+    ASSERT_NE(grupos, nullptr);
+    ASSERT_TRUE(grupos->nClientDataSet().Locate("CODIGOGRUPOPRODUTO", 6));
+    grupos->nClientDataSet().Edit();
+    grupos->FieldByName("TIPOGRUPOPRODUTO").SetAsInteger(1);
+    const auto recusa = Recusa(grupos);
+    EXPECT_EQ(recusa.first, "TIPOGRUPOPRODUTO");
+    EXPECT_TRUE(recusa.second.startsWith(QString::fromUtf8("O grupo 1.02.001 - Grupo 1.02.001 (grupo 6) tem 3 produto(s)")))
+        << recusa.second.toStdString();
+    grupos->nClientDataSet().Cancel();
+
+    // Classifications under the mask 9.99.999: written as it asks, or refused.
+    const auto classificar = [&](const QString &classif) {
+        grupos->nClientDataSet().Append();
+        grupos->FieldByName("CODIGOGRUPOPRODUTO").SetAsInteger(50);
+        grupos->FieldByName("DESCRGRUPOPRODUTO").SetAsString("Novo");
+        grupos->FieldByName("CLASSIFGRUPOPRODUTO").SetAsString(classif);
+        const auto r = Recusa(grupos);
+        if (!r.first.isEmpty()) {
+            grupos->nClientDataSet().Cancel();
+            return r.first + "|" + r.second;
+        }
+        return nDMSQLDataSet::PegarValorCampo("GRUPOPRODUTO", "CLASSIFGRUPOPRODUTO", "CODIGOGRUPOPRODUTO = 50").toString();
+    };
+    for (const char *c : {"1.100", "1.01.001.1", "1.A"})
+        EXPECT_EQ(classificar(QString::fromLatin1(c)),
+                  QString::fromUtf8("CLASSIFGRUPOPRODUTO|A classificação \"%1\" não cabe na máscara do plano da "
+                                    "empresa (9.99.999).")
+                      .arg(QString::fromLatin1(c)));
+    EXPECT_EQ(classificar("1.2.7"), "1.02.007");
 }
 
 TEST_F(SaldoGrupoBanco, CadaEmpresaComSuasCasasDecimais)

@@ -156,7 +156,7 @@ TnEsquema TabelasSuite()
 }
 
 // The fiscal module's monthly closing stock balances (its stock control), which the balance
-// process of that module reads: one row per company, branch, month (its first day) and
+// process of that module reads: one row per company, branch, month (any day of it) and
 // product. A suite table, added after the others.
 TnEsquema TabelasSuiteFiscal()
 {

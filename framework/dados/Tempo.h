@@ -3,7 +3,7 @@
 //
 //     const TnTempo tempo = TempoInicio();
 //     ... the work ...
-//     Mensagens().Adicionar(tmAviso, QStringLiteral("Tempo decorrido: ") + TempoFinal(tempo));
+//     Mensagens().Adicionar(QStringLiteral("Tempo decorrido: ") + TempoFinal(tempo), tmInformacao);
 //
 // The clock is monotonic: a change of the system clock during the step does not change it.
 #include <QElapsedTimer>

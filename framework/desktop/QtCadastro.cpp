@@ -132,8 +132,16 @@ void TnFrmCadastro::keyPressEvent(QKeyEvent *e)
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         for (TnPainelCadastro *p : PaineisPeloFoco())
             if (p->Modulo() && p->Modulo()->nClientDataSet().EmEdicao() && p->Botao(brCancelar)->isEnabled()) {
-                p->Acionar(brCancelar);
                 e->accept();
+                // Nothing typed goes without a question, as when the window closes; Enter
+                // (and Esc again) keeps editing.
+                TMsgDlgBtn r = mbNo;
+                if (p->AlteradoPeloUsuario() && !Tentar([&] { r = p->Modulo()->PerguntarGravarAlteracoes(mbCancel); }))
+                    return;
+                if (r == mbYes)
+                    p->Acionar(brGravar);
+                else if (r == mbNo)
+                    p->Acionar(brCancelar);
                 return;
             }
     }

@@ -322,17 +322,22 @@ void TnEditor::Focar()
 bool TnEditor::eventFilter(QObject *o, QEvent *e)
 {
     if (o == FEntrada && e->type() == QEvent::FocusIn) {
+        FCliquePendente = true;
         emit Entrou();
         // After the line's own focus handling and, for a click, after the press that puts
         // the caret where the pointer is: the whole text, ready to be replaced.
         if (auto *l = qobject_cast<QLineEdit *>(FEntrada); l && FSelecionarAoEntrar)
             SelecionarTudoEmSeguida(l);
     }
-    // A click into a tinted value that has the focus already selects it whole as well:
-    // the first thing typed replaces what the program filled in.
-    if (o == FEntrada && e->type() == QEvent::MouseButtonRelease && FDestacado && FSelecionarAoEntrar)
-        if (auto *l = qobject_cast<QLineEdit *>(FEntrada); l && !l->hasSelectedText())
+    // The first click into the control since it took the focus selects it whole, also when
+    // the focus came another way (a page shown, a record started), and so does any click
+    // into a tinted value: the first thing typed replaces the value. A later click places
+    // the caret; a drag selects what it covers.
+    if (o == FEntrada && e->type() == QEvent::MouseButtonRelease && FSelecionarAoEntrar) {
+        if (auto *l = qobject_cast<QLineEdit *>(FEntrada); l && (FCliquePendente || FDestacado) && !l->hasSelectedText())
             SelecionarTudoEmSeguida(l);
+        FCliquePendente = false;
+    }
     // Ctrl+Del deletes the record in a register window; the line would take it for
     // deleting a word.
     if (o == FEntrada && e->type() == QEvent::ShortcutOverride

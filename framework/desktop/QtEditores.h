@@ -67,12 +67,13 @@ public:
     void SetResultados(const QStringList &captions, const QStringList &textos);
     QStringList Resultados() const;
     // The whole text is selected whenever the control takes the focus, by mouse or by
-    // keyboard, so that what is typed replaces it (numbers and dates).
+    // keyboard, and by the first click after it took the focus another way, so that what
+    // is typed replaces it (numbers and dates).
     void SetSelecionarAoEntrar(bool selecionar) { FSelecionarAoEntrar = selecionar; }
     bool SelecionarAoEntrar() const { return FSelecionarAoEntrar; }
     // A tinted background that draws the eye to a value the program filled in (a value
-    // copied from the previous record); while it is tinted, a click into the control
-    // selects its whole text even when it has the focus already.
+    // copied from the previous record); while it is tinted, every click into the control
+    // selects its whole text.
     void SetDestacado(bool destacado);
     bool Destacado() const { return FDestacado; }
 
@@ -105,6 +106,7 @@ private:
     bool FAtualizando = false; // the program is setting the text: no Editado
     bool FDigitando = false;
     bool FSelecionarAoEntrar = false;
+    bool FCliquePendente = false; // no click into the control since it took the focus
     bool FDestacado = false;
     QPalette FPaletaAntes; // the entry's colours before it was tinted
     QString FAceitos;          // the characters of the current validator

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,6 +103,31 @@ QMessageBox *CaixaSemBotoes(const QString &texto, TMsgDlgType tipo, QWidget *pai
                        grade->rowCount(), 0, 1, grade->columnCount());
     return caixa;
 }
+// The rows of a message view as tall as their texts wrapped in the column's width (the tree
+// would size them for one line).
+class TnDelegadoLinhaInteira : public QStyledItemDelegate {
+public:
+    explicit TnDelegadoLinhaInteira(QTreeView *visao) : QStyledItemDelegate(visao), FVisao(visao) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QSize base = QStyledItemDelegate::sizeHint(option, index);
+        int profundidade = 0;
+        for (QModelIndex i = index.parent(); i.isValid(); i = i.parent())
+            ++profundidade;
+        const int recuo = FVisao->rootIsDecorated() ? FVisao->indentation() * (profundidade + 1)
+                                                    : FVisao->indentation() * profundidade;
+        // The icon and the item's margins beside the text.
+        const int largura = FVisao->header()->sectionSize(index.column()) - recuo - option.decorationSize.width() - 12;
+        if (largura <= 0)
+            return base;
+        const QRect texto = option.fontMetrics.boundingRect(QRect(0, 0, largura, INT_MAX), Qt::TextWordWrap,
+                                                            index.data(Qt::DisplayRole).toString());
+        return QSize(base.width(), qMax(base.height(), texto.height() + 4));
+    }
+
+private:
+    QTreeView *FVisao;
+};
 } // namespace
 
 QString TextoBotao(TMsgDlgBtn b)
@@ -166,7 +192,17 @@ TnVisaoMensagens::TnVisaoMensagens(QWidget *pai) : QTreeWidget(pai)
     setColumnCount(1);
     setHeaderLabels({QStringLiteral("Mensagem")});
     setRootIsDecorated(false);
-    setUniformRowHeights(true);
+    // A long line is shown whole: wrapped in the view's width (never cut with "…"), and
+    // whole again in its tooltip.
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideNone);
+    setUniformRowHeights(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header()->setStretchLastSection(true);
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    setItemDelegate(new TnDelegadoLinhaInteira(this));
+    // The rows' heights follow the column's width (the view keeps them otherwise).
+    connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
 }
 
 void TnVisaoMensagens::Adicionar(const TnItemMensagem &item)
@@ -177,6 +213,7 @@ void TnVisaoMensagens::Adicionar(const TnItemMensagem &item)
     QTreeWidgetItem *pai = item.Pai ? FLinhas.value(item.Pai) : nullptr;
     auto *linha = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(this);
     linha->setText(0, item.Texto);
+    linha->setToolTip(0, item.Texto);
     linha->setIcon(0, IconeDoTipo(item.Tipo));
     linha->setData(0, Qt::UserRole, int(item.Tipo));
     FLinhas.insert(&item, linha);

@@ -288,13 +288,7 @@ void TnPainelCadastro::CriarEditores()
                 Atualizar(e->Nome());
             }
         });
-        connect(e, &TnEditor::Entrou, this, [this, e] {
-            if (e->Destacado() && !FVisitados.contains(e))
-                FVisitados << e;
-        });
         connect(e, &TnEditor::Saiu, this, [this, e] {
-            if (FVisitados.contains(e))
-                Desmarcar(e);
             if (FModulo && Campo(e) && EditorHabilitado(*Campo(e)))
                 FForm->Tentar([&] { FModulo->SairDoCampo(e->Nome()); });
         });
@@ -436,13 +430,13 @@ void TnPainelCadastro::MarcarCopiados()
     const QStringList copiados = FModulo ? FModulo->CamposCopiados() : QStringList();
     if (copiados.isEmpty()) { // a new row starts with its own
         FDesmarcados.clear();
-        FVisitados.clear();
     }
     QStringList nomes;
     for (TnEditor *e : FEditores) {
         const TnField *f = Campo(e);
         const bool copiado = f && copiados.contains(e->Nome(), Qt::CaseInsensitive)
-                             && !FDesmarcados.contains(e->Nome(), Qt::CaseInsensitive) && e->Widget()->isVisibleTo(this);
+                             && !FDesmarcados.contains(e->Nome(), Qt::CaseInsensitive)
+                             && e->Widget()->isVisibleTo(e->Widget()->parentWidget()); // on any page
         e->SetDestacado(copiado);
         if (copiado)
             nomes << f->DisplayLabel();
@@ -463,7 +457,6 @@ void TnPainelCadastro::MarcarCopiados()
 
 void TnPainelCadastro::Desmarcar(TnEditor *e)
 {
-    FVisitados.removeAll(e);
     if (!e->Destacado())
         return;
     FDesmarcados << e->Nome();
@@ -532,6 +525,24 @@ void TnPainelCadastro::TomarDigitado()
         Escrever(e, texto);
     for (const Extra &x : FExtras)
         TomarExtra(x);
+}
+
+bool TnPainelCadastro::AlteradoPeloUsuario() const
+{
+    if (!FModulo)
+        return false;
+    const TnClientDataSet &ds = FModulo->nClientDataSet();
+    if (!ds.EmEdicao())
+        return false;
+    if (ds.Modified() || (FGrade && FGrade->Editando()))
+        return true;
+    for (TnEditor *e : FEditores)
+        if (const TnField *f = Campo(e); f && EditorHabilitado(*f) && (e->Digitando() || e->Difere(f->Text())))
+            return true;
+    for (const Extra &x : FExtras)
+        if (x.Editor->Digitando())
+            return true;
+    return false;
 }
 
 void TnPainelCadastro::Escrever(TnEditor *e, const QString &texto)

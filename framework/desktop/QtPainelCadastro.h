@@ -53,6 +53,9 @@ public:
     // Writes into the fields and extra controls what the user typed in controls not yet
     // taken (before saving).
     void TomarDigitado();
+    // The user changed the row in edit: a field written, or a control typed in and not
+    // yet taken (values a new row took from its defaults or the previous row are none).
+    bool AlteradoPeloUsuario() const;
     void AtualizarBotoes();
     // Presses a record button as the user does (nothing when it is off).
     void Acionar(TnBotaoRegistro b);
@@ -76,7 +79,7 @@ private:
     void CriarEditores();
     void CriarOrdens();
     // Tints the controls the copy from the previous record filled in the new row, until
-    // the user changes or leaves them, and says so in the line under the record.
+    // the user types in them, and says so in the line under the record.
     void MarcarCopiados();
     void Desmarcar(TnEditor *e);
     void Escrever(TnEditor *e, const QString &texto);
@@ -131,6 +134,5 @@ private:
     std::vector<PainelParametros> FPaineisParametros;
     bool FEscrevendo = false;
     QLabel *FAvisoCopia = nullptr;
-    QStringList FDesmarcados; // copied fields of the new row the user changed or left
-    QList<TnEditor *> FVisitados; // tinted controls the user entered (leaving them unmarks)
+    QStringList FDesmarcados; // copied fields of the new row the user typed in
 };

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -120,7 +121,21 @@ TnFrmProcesso::TnFrmProcesso(TnDMPowerParam *dm, QWidget *pai) : TnFrmModulo(dm,
     if (auto *qt = dynamic_cast<TnInteracaoQt *>(&Interacao()))
         qt->Vincular(dm->Mensagens(), FMensagens);
     ResultadoAlterado();
-    AbrirNoTamanho(minimumSizeHint());
+    // A result grid opens with room for ten rows at least, unless the user left the window
+    // smaller; it may be made smaller.
+    const QSize minimo = minimumSizeHint();
+    if (FGrade) {
+        const int dezLinhas = FGrade->horizontalHeader()->sizeHint().height()
+                              + 10 * FGrade->verticalHeader()->defaultSectionSize() + 2 * FGrade->frameWidth()
+                              + FGrade->horizontalScrollBar()->sizeHint().height();
+        // The layout laid out at the window's size tells what the grid would get.
+        resize(width(), qMax(height(), sizeHint().height()));
+        if (layout())
+            layout()->activate();
+        if (FGrade->height() < dezLinhas)
+            resize(width(), height() + dezLinhas - FGrade->height());
+    }
+    AbrirNoTamanho(minimo);
 }
 
 TnFrmProcesso::~TnFrmProcesso()

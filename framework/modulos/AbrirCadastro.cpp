@@ -41,6 +41,10 @@ bool TnActAbrirCadastro::Abrir()
     QVariantList valores;
     for (const QString &c : mestre)
         valores << Mestre->FieldByName(c).AsVariant();
+    const QStringList posicao = ListaNomes(CamposPosicao);
+    QVariantList valoresPosicao;
+    for (const QString &c : posicao)
+        valoresPosicao << Mestre->FieldByName(c).AsVariant();
 
     TnDataModule *dm = CriarDM(ClasseCadastro, this, Instancia);
     auto *cadastro = qobject_cast<TnDMClientDataSet *>(dm);
@@ -61,7 +65,7 @@ bool TnActAbrirCadastro::Abrir()
             linhaUnica = linhaUnica && detalhe.contains(k, Qt::CaseInsensitive);
         if (ds.IsEmpty() && linhaUnica)
             nShowMessage(QString::fromUtf8(kRegistroAusente));
-        else if (!ds.IsEmpty())
+        else if (!ds.IsEmpty() && (posicao.isEmpty() || !ds.Locate(posicao.join(u';'), valoresPosicao)))
             ds.First();
     } catch (...) {
         delete cadastro;

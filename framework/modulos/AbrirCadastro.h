@@ -8,8 +8,9 @@
 // register is opened and its form shown through the interaction (nShowFormModal or
 // nShowForm), which frees it when the form closes. The class is found by name without
 // regard to case, and the selection keys the class declares are not asked for: the
-// register reads exactly the row's key, as bound values, and stands on its first row. A
-// row that is gone meanwhile opens the register empty, after a notice. A master that is
+// register reads exactly the row's key, as bound values, and stands on its first row, or on
+// the row CamposPosicao designates among those it read (an entry of one reason among the
+// product's reasons). A row that is gone meanwhile opens the register empty, after a notice. A master that is
 // closed, empty or inserting opens nothing (Habilitada).
 //
 // Execute reports a failure (a class nobody registered, a register that fails to open) as
@@ -43,6 +44,9 @@ public:
     TnClientDataSet *Mestre = nullptr;  // the grid's dataset; must outlive the action's runs
     QString CamposMestre;             // ';'-joined fields of the master row
     QString CamposDetalhe;            // the register's fields they give values to, same order
+    // Fields of the master row that the register's current row must match when it opens
+    // on several rows (part of its key pinned): the same names in both; empty: its first.
+    QString CamposPosicao;
     bool Modal = false;
     QString Hint;                     // what a grid's button for it says ("Visualizar lançamento")
     bool LogBanco = false;            // the opening is not written to any log here

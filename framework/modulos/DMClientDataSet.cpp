@@ -519,8 +519,7 @@ void TnDMClientDataSet::FormCloseQuery(TnFormModulo *form, bool &podeFechar)
         FDataSet.Cancel();
         return;
     }
-    const TMsgDlgBtn r = nMessageDlg(QStringLiteral("Deseja gravar as alterações de \"%1\"?").arg(FCaption),
-                                     mtConfirmation, mbYes | mbNo | mbCancel);
+    const TMsgDlgBtn r = PerguntarGravarAlteracoes();
     if (r == mbYes) {
         AplicarAlteracoes();
     } else if (r == mbNo) {
@@ -530,6 +529,12 @@ void TnDMClientDataSet::FormCloseQuery(TnFormModulo *form, bool &podeFechar)
     } else {
         podeFechar = false;
     }
+}
+
+TMsgDlgBtn TnDMClientDataSet::PerguntarGravarAlteracoes(TMsgDlgBtn padrao) const
+{
+    return nMessageDlg(QStringLiteral("Deseja gravar as alterações de \"%1\"?").arg(FCaption), mtConfirmation,
+                       mbYes | mbNo | mbCancel, padrao);
 }
 
 void TnDMClientDataSet::EsquecerForm()

@@ -79,6 +79,7 @@
 #include "ClientDataSet.h"
 #include "ControleExtra.h"
 #include "Formulario.h"
+#include "Interacao.h"
 #include "Modulos.h"
 #include "Paginacao.h"
 #include "Provider.h"
@@ -217,6 +218,9 @@ public:
     // changed row in edit, asks whether to save it: Yes saves (a failure keeps the form
     // open and raises), No cancels it, Cancel keeps the form open.
     void FormCloseQuery(TnFormModulo *form, bool &podeFechar) override;
+    // The question of a form that would lose the row's changes (closing it, Esc): "Sim"
+    // saves, "Não" discards, "Cancelar" keeps editing; `padrao` is what Enter answers.
+    TMsgDlgBtn PerguntarGravarAlteracoes(TMsgDlgBtn padrao = mbYes) const;
     // The form is going (FormFechado: the module forgets it, Notification first, then its
     // extra controls go): the module drops what it kept of it (parameter panels:
     // TnpqPowerParam::EsquecerPainel). Runs before the module forgets the form; the

@@ -29,8 +29,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TMsgDlgButtons)
 // Kinds of the lines of a message list or tree.
 enum TnTipoMensagem {
     tmErro = 0,       // an error: the step failed
-    tmAviso = 1,      // a warning or remark (skipped item, cancelled records, elapsed time)
-    tmInformacao = 4, // information ("Operação concluída!")
+    tmAviso = 1,      // a warning or remark (skipped item, cancelled records)
+    tmInformacao = 4, // information ("Operação concluída!", the elapsed time)
     tmSucesso = 5     // a result that was reached (rows written, integration finished)
 };
 

@@ -65,6 +65,23 @@ QString SelecionarCstImposto(int tipoImposto, const QString &filtro, const QDate
     return i >= 0 && i < codigos.size() ? codigos.at(i) : QString();
 }
 
+QString RecusaGrupoSinteticoDoProduto(int empresa, qint64 grupo)
+{
+    auto cmd = nDMConexao::Atual().Preparar(
+        QStringLiteral("select TIPOGRUPOPRODUTO, CLASSIFGRUPOPRODUTO, DESCRGRUPOPRODUTO from GRUPOPRODUTO "
+                       "where CODIGOEMPRESA = ? and CODIGOGRUPOPRODUTO = ?"));
+    cmd->BindInteiro(0, empresa);
+    cmd->BindInteiro(1, grupo);
+    TnCursor &c = cmd->Abrir();
+    if (!c.Proximo() || c.Nulo(0) || c.Inteiro(0) != 1)
+        return QString();
+    const QString classif = c.Nulo(1) ? QString() : c.Texto(1).trimmed();
+    const QString descr = c.Nulo(2) ? QString() : c.Texto(2).trimmed();
+    return QString::fromUtf8("O grupo %1 - %2 (grupo %3) é sintético: um produto pertence a um grupo analítico.")
+        .arg(classif, descr)
+        .arg(grupo);
+}
+
 QStringList PegarGruposAnaliticos(int empresa, const QString &grupos)
 {
     QStringList r;

@@ -45,6 +45,12 @@ QString SelecionarCstImposto(int tipoImposto, const QString &filtro, const QDate
 // nothing, never everything. A list that is not valid raises EConvertError.
 QStringList PegarGruposAnaliticos(int empresa, const QString &grupos);
 
+// Products belong to analytic groups (a synthetic group only sums those below it): the
+// refusal of group `grupo` of the company for a product when it is synthetic, naming it
+// ("O grupo 1.02 - Material (grupo 5) é sintético: ..."); empty for any other group, one
+// that does not exist included (the caller says so in its own words).
+QString RecusaGrupoSinteticoDoProduto(int empresa, qint64 grupo);
+
 // ---- The product-group chart (GRUPOPRODUTO) and its mask (CFGEMPRESAULMAR.MASCGRUPOPRODUTO)
 // A classification ("1.01.001") and a chart mask ("9.99.999") are levels separated by ".".
 // A level of a mask is a run of digit placeholders: "9", "0" or "#" each stand for one

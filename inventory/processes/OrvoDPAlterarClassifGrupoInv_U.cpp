@@ -50,8 +50,7 @@ std::vector<TOrvoDPAlterarClassifGrupoInv::Grupo> TOrvoDPAlterarClassifGrupoInv:
     return grupos;
 }
 
-QStringList TOrvoDPAlterarClassifGrupoInv::Reclassificar(const std::vector<Grupo> &grupos, const QString &mascara,
-                                                         TnProgresso &progresso) const
+QStringList TOrvoDPAlterarClassifGrupoInv::Reclassificar(const std::vector<Grupo> &grupos, const QString &mascara) const
 {
     QStringList novas;
     novas.reserve(qsizetype(grupos.size()));
@@ -59,9 +58,8 @@ QStringList TOrvoDPAlterarClassifGrupoInv::Reclassificar(const std::vector<Grupo
         bool cabe = true;
         const QString nova = FormatarClassificacao(mascara, g.Classif, &cabe);
         if (!cabe || !MesmosNumerosDeNivel(g.Classif, nova))
-            throw Exception(Texto(OrvoSAlterarClassifMascErroFormato).arg(g.Classif, nova));
+            throw EnParam(QStringLiteral("pNewMascara"), Texto(OrvoSAlterarClassifMascErroFormato).arg(g.Classif, nova));
         novas.append(nova);
-        progresso.IncProgressoTotal();
     }
     return novas;
 }
@@ -112,7 +110,10 @@ void TOrvoDPAlterarClassifGrupoInv::Executar()
     if (!ValidarMascaraPlanoContas(mascara))
         throw Exception(Texto(OrvoSAlterarClassifMascFormatoInvalido));
 
+    // Every group must keep its level numbers under the new mask: the mask is refused before
+    // any question.
     const std::vector<Grupo> grupos = LerGrupos(empresa);
+    const QStringList novas = Reclassificar(grupos, mascara);
     nMessageDlg(Texto(OrvoSAlterarClassifMascAtencao), mtInformation, mbOK);
     // Every group of the company is rewritten: the question names the mask, and only a
     // deliberate "Sim" goes on.
@@ -121,12 +122,10 @@ void TOrvoDPAlterarClassifGrupoInv::Executar()
         Abort();
 
     const TnTempo inicio = TempoInicio();
-    const std::unique_ptr<TnProgresso> progresso = CriarProgresso(this);
+    std::unique_ptr<TnProgresso> progresso = CriarProgresso(this);
     progresso->MostrarSimples(Texto(OrvoSAlterarClassifMascExecutar));
-    progresso->ConfigurarProgressoTotal(qint64(grupos.size()));
     try {
         TnTransacao t(1);
-        const QStringList novas = Reclassificar(grupos, mascara, *progresso);
         Gravar(empresa, grupos, novas, mascara);
         t.Commit();
     } catch (const EAbort &) {
@@ -136,8 +135,10 @@ void TOrvoDPAlterarClassifGrupoInv::Executar()
         throw Exception(Texto(OrvoSAlterarClassifMascErroFinal) + QStringLiteral("\r\n") +
                         (ex ? ex->Message() : QString::fromLocal8Bit(e.what())));
     }
+    // The progress box goes before the closing notice shows.
+    progresso.reset();
     FMensagem().Adicionar(Texto(OrvoSAlterarClassifMascResultado).arg(grupos.size()), tmInformacao);
-    FMensagem().Adicionar(QStringLiteral("Tempo decorrido: ") + TempoFinal(inicio), tmAviso);
+    FMensagem().Adicionar(QStringLiteral("Tempo decorrido: ") + TempoFinal(inicio), tmInformacao);
     nShowMessage(QStringLiteral("Operação concluída!"));
 }
 

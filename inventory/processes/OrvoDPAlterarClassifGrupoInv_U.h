@@ -50,8 +50,8 @@ private:
         QString Classif;
     };
     std::vector<Grupo> LerGrupos(int empresa) const;
-    // The new classification of each group, in the order of `grupos`; raises the format
-    // error on the first group that cannot keep its levels.
-    QStringList Reclassificar(const std::vector<Grupo> &grupos, const QString &mascara, TnProgresso &progresso) const;
+    // The new classification of each group, in the order of `grupos`; refuses the mask
+    // (EnParam) on the first group that cannot keep its levels.
+    QStringList Reclassificar(const std::vector<Grupo> &grupos, const QString &mascara) const;
     void Gravar(int empresa, const std::vector<Grupo> &grupos, const QStringList &novas, const QString &mascara);
 };

@@ -101,6 +101,8 @@ TOrvoDPConsultaLctoInv::TOrvoDPConsultaLctoInv()
     FActAbrirLinha->Modal = true;
     FActAbrirLinha->Mestre = &nClientDataSet();
     FActAbrirLinha->CamposMestre = FActAbrirLinha->CamposDetalhe = QString::fromLatin1(kChaveLinha);
+    // Every reason of the product is read; the register stands on the row's own.
+    FActAbrirLinha->CamposPosicao = QString::fromLatin1(kChaveLctoInv);
     FActAbrirLinha->PrepararForm = [](TnFormModulo &form) { form.ConfigurarActionForm(nafIncluir, false); };
     SetDBGridOrdenar(true);
     SetPesquisa(true);

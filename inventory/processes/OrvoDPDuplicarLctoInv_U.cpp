@@ -304,7 +304,7 @@ void TOrvoDPDuplicarLctoInv::AbrirLctoInvCSTOrigem(const QString &filtro)
     TnFieldMapper::MapearParams(*nSQLQueryCST, *FInsLctoInvCST);
 }
 
-// Whether the source holds any entry (on the server, where it is not read).
+// Whether the source holds any entry, asked before anything is read.
 bool TOrvoDPDuplicarLctoInv::ExisteOrigem(const QString &filtro) const
 {
     auto cmd = nDMConexao::Atual().Preparar(QStringLiteral("select 1 from LCTOINV L%1 where %2 limit 1")
@@ -644,19 +644,19 @@ void TOrvoDPDuplicarLctoInv::Executar()
     const auto liberar = qScopeGuard([this] { Liberar(); });
     FContador = 0;
     AbrirFiliaisDestino();
+    // A source without entries is refused before the question about the destination's.
+    const QString filtro = MontarFiltroOrigem();
+    if (!ExisteOrigem(filtro))
+        throw EnParam(kOrigem, QString::fromUtf8(OrvoSDuplicaSemLancamentos));
     VerificarLancamentosDestino();
 
     FProgresso = CriarProgresso(this);
     FProgresso->MostrarSimples(QStringLiteral("Aguarde, Buscando Dados."));
-    const QString filtro = MontarFiltroOrigem();
     CarregarCasasDecimais(FCodigoEmpresa);
-    // On the server the rows never leave it (CopiarNoServidor): only whether there are any
-    // is asked here.
+    // On the server the rows never leave it (CopiarNoServidor).
     const bool noServidor = nDMConexao::Atual().PegarTipoCon() == tcPostgreSQL;
     if (!noServidor)
         AbrirOrigens(filtro);
-    else if (!ExisteOrigem(filtro))
-        throw EnParam(kOrigem, QString::fromUtf8(OrvoSDuplicaSemLancamentos));
     FProgresso->MostrarSimples(QStringLiteral("Duplicando Lançamentos Inventários... "));
 
     try {

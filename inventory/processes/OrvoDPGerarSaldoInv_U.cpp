@@ -374,6 +374,8 @@ bool TOrvoDPGerarSaldoInv::Totalizar(const Plano &plano, const Estab &estab, TnC
         if (!totais[i].Lancado)
             continue;
         const Plano::Grupo &g = plano.Grupos[i];
+        if (g.Tipo == kSintetico)
+            throw Exception(QString::fromUtf8(OrvoSGrupoSinteticoComLancamentos).arg(g.Classif, g.Descr).arg(g.Codigo));
         if (g.FimNiveis < 0)
             throw Exception(QString::fromUtf8(OrvoSEstruturaPlanoContas));
         plano.Sinteticos.TotalizarNiveisSuperiores(plano.Niveis.data() + g.Niveis, plano.Niveis.data() + g.FimNiveis,

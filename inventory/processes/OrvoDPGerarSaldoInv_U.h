@@ -9,8 +9,9 @@
 // - an analytic group is worth the sum of its entries' quantity times unit cost, each
 //   product rounded to the company's cost decimals (2 without settings);
 // - a synthetic group (TIPOGRUPOPRODUTO 1) is worth the sum of the totals of the groups
-//   below it, its own entries included; a classification held by two synthetic groups
-//   gives both the sum;
+//   below it, so that a subtotal is the sum of its lines; a classification held by two
+//   synthetic groups gives both the sum. Products belong to analytic groups: a synthetic
+//   group with entries of its own stops the run naming the group;
 // - TOTALESTAB is the branch's total: the sum of the totals of the groups of the chart set.
 // An entry whose product has no group, or a group outside the set, counts nowhere. A group
 // with entries whose parent levels (up to the prefix's parent, or the top) are not synthetic
@@ -27,6 +28,9 @@
 
 inline constexpr char OrvoSEstruturaPlanoContas[] =
     "Não foi possível totalizar o plano de contas por problema na estrutura.";
+inline constexpr char OrvoSGrupoSinteticoComLancamentos[] =
+    "O grupo %1 - %2 (grupo %3) é sintético e tem produtos com lançamentos: seu subtotal não seria a soma das "
+    "suas linhas. Mova os produtos para um grupo analítico.";
 inline constexpr char OrvoSDataInicialInvalida[] = "Informe uma data válida em \"Data Inicial\".";
 inline constexpr char OrvoSValorForaDoLimite[] =
     "O valor do grupo %1 da empresa %2 (estabelecimento %3) ultrapassa o limite de 18 dígitos.";

@@ -129,9 +129,7 @@ QString TOrvoDPLimparLctoInv::Condicao(const char *alias, const QString &coluna)
 void TOrvoDPLimparLctoInv::Executar()
 {
     TnDMPowerParam::Executar();
-    if (!ConfirmarComFiltros(QString::fromUtf8(OrvoSAtencaoLimpaLcto) + QString::fromLatin1(kCRLF)
-                             + QString::fromUtf8(OrvoSDesejaExcluirLcto)))
-        return;
+    // Every parameter is read and checked before the question: a refusal comes first.
     const int empresa = EmpresaAtiva();
     if (empresa == 0)
         throw EnParam(QString::fromLatin1(kIni), QString::fromUtf8(OrvoSEmpresaFilialNaoSelecionado));
@@ -179,6 +177,9 @@ void TOrvoDPLimparLctoInv::Executar()
     // The product deletion keeps to the user and product filters (not to the groups).
     const QString filtroProduto = Condicao(kUsuario, QStringLiteral("P.CODIGOUSUARIO"))
                                   + Condicao(kProduto, QStringLiteral("P.CODIGOPRODUTO"));
+    if (!ConfirmarComFiltros(QString::fromUtf8(OrvoSAtencaoLimpaLcto) + QString::fromLatin1(kCRLF)
+                             + QString::fromUtf8(OrvoSDesejaExcluirLcto)))
+        return;
 
     nDMConexao &con = nDMConexao::Atual();
     const auto executar = [&con](const QString &sql, const QVariantList &params) {
@@ -236,7 +237,7 @@ void TOrvoDPLimparLctoInv::Executar()
         throw;
     }
     Mensagens().Adicionar(QString::fromUtf8(OrvoSLctoAfetadosNaLimpeza).arg(excluidos), tmSucesso);
-    Mensagens().Adicionar(QStringLiteral("Tempo decorrido: ") + TempoFinal(tempo), tmAviso);
+    Mensagens().Adicionar(QStringLiteral("Tempo decorrido: ") + TempoFinal(tempo), tmInformacao);
     Mensagens().Adicionar(QString::fromUtf8("Operação concluída!"), tmInformacao);
 }
 

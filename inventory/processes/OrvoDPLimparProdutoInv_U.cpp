@@ -103,9 +103,7 @@ void TOrvoDPLimparProdutoInv::DepoisConfigurar(TnFormModulo *form)
 void TOrvoDPLimparProdutoInv::Executar()
 {
     TnDMPowerParam::Executar();
-    if (!ConfirmarComFiltros(QString::fromUtf8(OrvoSAtencaoLimpaLcto) + QString::fromLatin1(kCRLF)
-                             + QString::fromUtf8(OrvoSDesejaExcluirArtigo)))
-        return;
+    // Every parameter is read and checked before the question: a refusal comes first.
     Mensagens().Limpar();
     const int empresa = EmpresaAtiva();
     QString sql = QStringLiteral(" delete from PRODUTO where CODIGOEMPRESA = ?");
@@ -121,6 +119,9 @@ void TOrvoDPLimparProdutoInv::Executar()
     const QString usuarios = Param(QStringLiteral("pCodigoUsuario")).AsString().trimmed();
     sql += NoParametro(QStringLiteral("pCodigoUsuario"),
                        [&] { return FilterInterval(QStringLiteral("CODIGOUSUARIO"), usuarios); });
+    if (!ConfirmarComFiltros(QString::fromUtf8(OrvoSAtencaoLimpaLcto) + QString::fromLatin1(kCRLF)
+                             + QString::fromUtf8(OrvoSDesejaExcluirArtigo)))
+        return;
 
     const std::unique_ptr<TnProgresso> progresso = CriarProgresso(this);
     progresso->MostrarSimples(QStringLiteral("Limpando Produtos do Inventário... "));
@@ -140,7 +141,7 @@ void TOrvoDPLimparProdutoInv::Executar()
         throw;
     }
     Mensagens().Adicionar(QString::fromUtf8(OrvoSArtigosAfetadosNaLimpeza).arg(excluidos), tmInformacao);
-    Mensagens().Adicionar(QStringLiteral("Tempo decorrido: ") + TempoFinal(tempo), tmAviso);
+    Mensagens().Adicionar(QStringLiteral("Tempo decorrido: ") + TempoFinal(tempo), tmInformacao);
     Mensagens().Adicionar(QString::fromUtf8("Operação concluída!"), tmInformacao);
 }
 
@@ -192,6 +193,8 @@ void TOrvoDPDuplicarProdutoInv::ValidarDado()
 void TOrvoDPDuplicarProdutoInv::Executar()
 {
     TnDMPowerParam::Executar();
+    // An origin group without products is refused before the question.
+    CarregarProdutoOrigem();
     if (nMessageDlg(QString::fromUtf8(kConfirmarDuplicacao), mtWarning, mbYes | mbNo) != mbYes)
         return;
     const auto liberar = qScopeGuard([this] {
@@ -200,7 +203,6 @@ void TOrvoDPDuplicarProdutoInv::Executar()
         FExistentesTexto.clear();
     });
     FTempo.Iniciar();
-    CarregarProdutoOrigem();
     GravarProdutosBD();
 }
 

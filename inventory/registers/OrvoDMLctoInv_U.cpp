@@ -449,6 +449,10 @@ void TOrvoDMLctoInv::CriarProdutoFaltante()
                                                 .arg(ValorParaSQL(FieldByName(QStringLiteral("CODIGOEMPRESA")).AsInteger(), ftSmallint),
                                                      ValorParaSQL(codigoGrupo, ftInteger))))
         throw EnParam(grupo.Alias(), QString::fromUtf8(OrvoSGrupoNaoCadastrado).arg(codigoGrupo));
+    if (const QString recusa = RecusaGrupoSinteticoDoProduto(int(FieldByName(QStringLiteral("CODIGOEMPRESA")).AsInteger()),
+                                                            codigoGrupo);
+        !recusa.isEmpty())
+        throw EnParam(grupo.Alias(), recusa);
     // The product and the entry are written in one transaction, committed once the entry
     // is written (nClientDataSetAfterPost); a product that cannot be written leaves nothing.
     auto transacao = std::make_unique<TnTransacao>(TransacaoLivre(7290));

@@ -267,6 +267,9 @@ void TOrvoDPReceberLancamentosInventario::LerParametros()
                       QString::fromUtf8("O grupo de produto \"%1\" não está cadastrado na empresa %2.")
                           .arg(TrechoCitado(Param(QStringLiteral("pCodigoGrupoProduto")).AsString()))
                           .arg(FCodigoEmpresa));
+    // The products it creates go into that group.
+    if (const QString recusa = RecusaGrupoSinteticoDoProduto(FCodigoEmpresa, FCodigoGrupoProduto); !recusa.isEmpty())
+        throw EnParam(QStringLiteral("pCodigoGrupoProduto"), recusa);
     FAtualizarCadastroProdutos = Param(QStringLiteral("pAtualizarCadastroProduto")).AsString().trimmed() ==
                                  QLatin1String("1");
     qint64 tipo = 3;

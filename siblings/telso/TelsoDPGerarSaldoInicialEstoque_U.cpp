@@ -5,7 +5,8 @@
 //   CodigoProduto, QuantidadeFinal, ValorUnitFinal, ValorTotalFinal.
 //
 // The balances come from the monthly closing balances the fiscal module keeps (SALDOESTOQUE):
-// those of the month of the period's last day, in product order. With pGeraZerado "0" the
+// those of the month of the period's last day, whatever day of that month they are dated (a
+// product with several in the month: its latest), in product order. With pGeraZerado "0" the
 // products whose closing quantity is 0 are left out.
 #include "Conexao.h"
 #include "PowerParam.h"
@@ -50,16 +51,23 @@ public:
         const QDate fim = Param("pDataFinal").AsDate();
         if (!fim.isValid())
             throw EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Data final inválida."));
-        QString sql = QStringLiteral("select CODIGOPRODUTO as CodigoProduto, QUANTIDADE as QuantidadeFinal, "
-                                     "VALORUNITARIO as ValorUnitFinal, VALORTOTAL as ValorTotalFinal "
-                                     "from SALDOESTOQUE where CODIGOEMPRESA = ? and CODIGOESTAB = ? and DATASALDO = ?");
+        QString sql = QStringLiteral(
+            "select S.CODIGOPRODUTO as CodigoProduto, S.QUANTIDADE as QuantidadeFinal, "
+            "S.VALORUNITARIO as ValorUnitFinal, S.VALORTOTAL as ValorTotalFinal from SALDOESTOQUE S "
+            "where S.CODIGOEMPRESA = ? and S.CODIGOESTAB = ? and S.DATASALDO between ? and ? "
+            "and not exists (select 1 from SALDOESTOQUE U where U.CODIGOEMPRESA = S.CODIGOEMPRESA "
+            "and U.CODIGOESTAB = S.CODIGOESTAB and U.CODIGOPRODUTO = S.CODIGOPRODUTO "
+            "and U.DATASALDO > S.DATASALDO and U.DATASALDO <= ?)");
         if (Param("pGeraZerado").AsString().trimmed() == QLatin1String("0"))
-            sql += QStringLiteral(" and QUANTIDADE <> 0");
-        sql += QStringLiteral(" order by CODIGOPRODUTO");
+            sql += QStringLiteral(" and S.QUANTIDADE <> 0");
+        sql += QStringLiteral(" order by S.CODIGOPRODUTO");
+        const QDate primeiro(fim.year(), fim.month(), 1), ultimo(fim.year(), fim.month(), fim.daysInMonth());
         auto cmd = nDMConexao::Atual().Preparar(sql);
         cmd->BindInteiro(0, Param("pCodigoEmpresa").AsInteger());
         cmd->BindInteiro(1, Param("pCodigoEstab").AsInteger());
-        cmd->BindData(2, QDate(fim.year(), fim.month(), 1));
+        cmd->BindData(2, primeiro);
+        cmd->BindData(3, ultimo);
+        cmd->BindData(4, ultimo);
         FindDataSet(QStringLiteral("curSaldoInicial"))->CarregarDe(cmd->Abrir());
     }
 };

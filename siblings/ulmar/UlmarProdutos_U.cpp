@@ -2,8 +2,10 @@
 // people, over the suite tables PRODUTO, GRUPOPRODUTO and PESSOA. Other modules reach them
 // only by class name: "TUlmarDMProduto" and its consultation "UlmarDCProduto",
 // "TUlmarDMGrupoProduto" and "UlmarDCGrupoProduto", "TUlmarDMPessoa" and "UlmarDCPessoa".
+#include "Conexao.h"
 #include "Interacao.h"
 #include "Personalizacao.h"
+#include "SuiteProduto.h"
 #include "UlmarCadastro.h"
 
 namespace {
@@ -109,6 +111,8 @@ const char *const kCopiaveis[] = {"REFERENPRODUTO", "CODIGOGRUPOPRODUTO", "DESCR
 const char kFormProduto[] = "frmUlmarDMProduto";
 const char kChaveCopiar[] = "CopiarValor";
 
+constexpr int kSintetico = 1;
+
 } // namespace
 
 // The product register. Its configuration ("Configurar") lets the user choose which columns
@@ -128,6 +132,19 @@ protected:
         TnClientDataSet &ds = nClientDataSet();
         if (ds.State() == dsInsert || ds.Modified())
             FieldByName(QStringLiteral("DATAATUALIZACAO")).SetAsDate(QDate::currentDate());
+    }
+
+    // A product belongs to an analytic group: the synthetic ones only sum those below them.
+    void ValidarDado() override
+    {
+        TUlmarCadastro::ValidarDado();
+        const TnField &grupo = FieldByName(QStringLiteral("CODIGOGRUPOPRODUTO"));
+        if (grupo.IsNull())
+            return;
+        const QString recusa = RecusaGrupoSinteticoDoProduto(
+            int(FieldByName(QStringLiteral("CODIGOEMPRESA")).AsInteger()), grupo.AsInteger());
+        if (!recusa.isEmpty())
+            throw EnField(grupo.FieldName(), recusa);
     }
 
     void nClientDataSetBeforeInsert(TnClientDataSet &ds) override
@@ -181,9 +198,59 @@ private:
     }
 };
 
+// The product-group chart: a classification is written under the company's chart mask (a
+// classification that does not fit it is refused), and a group that carries products stays
+// analytic.
+class TUlmarDMGrupoProduto : public TUlmarCadastro<kDMGrupo, 1, true> {
+protected:
+    void ValidarDado() override
+    {
+        TUlmarCadastro::ValidarDado();
+        TnField &classif = FieldByName(QStringLiteral("CLASSIFGRUPOPRODUTO"));
+        const qint64 empresa = FieldByName(QStringLiteral("CODIGOEMPRESA")).AsInteger();
+        const qint64 codigo = FieldByName(QStringLiteral("CODIGOGRUPOPRODUTO")).AsInteger();
+        nDMConexao &con = nDMConexao::Atual();
+        if (!classif.IsNull()) {
+            auto cmd = con.Preparar(QStringLiteral("select MASCGRUPOPRODUTO from CFGEMPRESAULMAR where CODIGOEMPRESA = ?"));
+            cmd->BindInteiro(0, empresa);
+            TnCursor &c = cmd->Abrir();
+            const QString mascara = c.Proximo() && !c.Nulo(0) ? c.Texto(0).trimmed() : QString();
+            cmd->Fechar();
+            if (!mascara.isEmpty()) {
+                bool cabe = false;
+                const QString escrita = FormatarClassificacao(mascara, classif.AsString().trimmed(), &cabe);
+                if (!cabe)
+                    throw EnField(classif.FieldName(),
+                                  QString::fromUtf8("A classificação \"%1\" não cabe na máscara do plano da empresa "
+                                                    "(%2).")
+                                      .arg(classif.AsString().trimmed(), mascara));
+                if (escrita != classif.AsString())
+                    classif.SetAsString(escrita);
+            }
+        }
+        const TnField &tipo = FieldByName(QStringLiteral("TIPOGRUPOPRODUTO"));
+        if (tipo.IsNull() || tipo.AsInteger() != kSintetico || nClientDataSet().State() == dsInsert)
+            return;
+        auto cmd = con.Preparar(QStringLiteral("select count(*) from PRODUTO where CODIGOEMPRESA = ? and "
+                                               "CODIGOGRUPOPRODUTO = ?"));
+        cmd->BindInteiro(0, empresa);
+        cmd->BindInteiro(1, codigo);
+        TnCursor &c = cmd->Abrir();
+        const qint64 produtos = c.Proximo() ? c.Inteiro(0) : 0;
+        if (produtos > 0)
+            throw EnField(tipo.FieldName(),
+                          QString::fromUtf8("O grupo %1 - %2 (grupo %3) tem %4 produto(s): um grupo com produtos é "
+                                            "analítico.")
+                              .arg(classif.AsString().trimmed(),
+                                   FieldByName(QStringLiteral("DESCRGRUPOPRODUTO")).AsString().trimmed())
+                              .arg(codigo)
+                              .arg(produtos));
+    }
+};
+
 static TnRegistrador<TUlmarDMProduto> gRegistroDMProduto("TUlmarDMProduto");
 static TnRegistrador<TUlmarCadastro<kDCProduto, 2, true>> gRegistroDCProduto("UlmarDCProduto");
-static TnRegistrador<TUlmarCadastro<kDMGrupo, 1, true>> gRegistroDMGrupo("TUlmarDMGrupoProduto");
+static TnRegistrador<TUlmarDMGrupoProduto> gRegistroDMGrupo("TUlmarDMGrupoProduto");
 static TnRegistrador<TUlmarCadastro<kDCGrupo, 2, true>> gRegistroDCGrupo("UlmarDCGrupoProduto");
 static TnRegistrador<TUlmarCadastro<kDMPessoa, 1, false>> gRegistroDMPessoa("TUlmarDMPessoa");
 static TnRegistrador<TUlmarCadastro<kDCPessoa, 2, false>> gRegistroDCPessoa("UlmarDCPessoa");

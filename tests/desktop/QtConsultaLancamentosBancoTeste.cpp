@@ -78,6 +78,18 @@ protected:
 
 } // namespace
 
+// At the size it opens with (nothing kept for the user), the grid shows ten rows at least.
+TEST_F(QtConsultaLancamentosBanco, AbreMostrandoDezLinhas)
+{
+    TnFrmProcesso *f = AbrirJanela();
+    f->show();
+    QApplication::processEvents();
+    TnGradeDataSet *grade = f->Grade();
+    ASSERT_NE(grade, nullptr);
+    EXPECT_GE(grade->viewport()->height(), 10 * grade->verticalHeader()->defaultSectionSize());
+    teste::Capturar(f, "consulta_lancamentos_dez_linhas");
+}
+
 TEST_F(QtConsultaLancamentosBanco, GradeAbreOCadastroPorTodosOsCaminhos)
 {
     TnFrmProcesso *f = AbrirJanela();

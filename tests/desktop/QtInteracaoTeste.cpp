@@ -5,6 +5,7 @@
 #include "QtTeste.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
@@ -185,6 +186,30 @@ TEST_F(InteracaoQt, ProgressoAbreAtualizaEFecha)
     EXPECT_EQ(janelas(), 0);
 }
 
+// A line longer than the view is wide is shown whole: wrapped over several lines of the
+// row, not cut with "…", and whole in its tooltip.
+TEST_F(InteracaoQt, LinhaLongaInteiraNaVisao)
+{
+    TnVisaoMensagens visao;
+    visao.resize(300, 400);
+    visao.show();
+    TnListaMensagem lista;
+    FQt.Vincular(lista, &visao);
+    const QString longa = QString::fromUtf8("Produto 10 ignorado: a descrição recebida do serviço tem mais caracteres "
+                                            "do que o cadastro de produtos aceita e não foi gravada.");
+    lista.Adicionar("Curta", tmInformacao);
+    lista.Adicionar(longa, tmAviso);
+    QApplication::processEvents();
+    ASSERT_EQ(visao.topLevelItemCount(), 2);
+    QTreeWidgetItem *linha = visao.topLevelItem(1);
+    EXPECT_EQ(linha->text(0), longa);
+    EXPECT_EQ(linha->toolTip(0), longa);
+    EXPECT_EQ(visao.textElideMode(), Qt::ElideNone);
+    EXPECT_GE(visao.visualItemRect(linha).height(), 2 * visao.visualItemRect(visao.topLevelItem(0)).height());
+    EXPECT_LE(visao.header()->sectionSize(0), visao.viewport()->width());
+    teste::Capturar(&visao, "mensagens_linha_longa");
+}
+
 TEST_F(InteracaoQt, MensagensNaVisaoVinculadaEmArvore)
 {
     TnVisaoMensagens visao;
@@ -209,7 +234,7 @@ TEST_F(InteracaoQt, MensagensNaVisaoVinculadaEmArvore)
 
     // A list without a view of its own opens a window at its first line.
     TnListaMensagem solta;
-    solta.Adicionar("Tempo decorrido: 00:00:01", tmAviso);
+    solta.Adicionar("Tempo decorrido: 00:00:01", tmInformacao);
     TnVisaoMensagens *janela = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *v = w->findChild<TnVisaoMensagens *>(); v && w->isVisible())

@@ -41,6 +41,15 @@ protected:
         BancoLctoInv::TearDown();
     }
     TnEditor *Editor(const QString &nome) { return FForm->Painel()->Editor(nome); }
+    // Products 501 and 502, and the window active for the keys and clicks of the case.
+    void ProdutosEJanelaAtiva()
+    {
+        for (const char *p : {"(1, 501, 'R-501', 'Prego')", "(1, 502, 'R-502', 'Martelo')"})
+            con().Executar(QStringLiteral("insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, REFERENPRODUTO, "
+                                          "DESCRPRODUTO) values %1").arg(QString::fromLatin1(p)));
+        FForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FForm));
+    }
     // Types into a control and leaves it, as the user does with Tab.
     void Digitar(const QString &nome, const QString &texto) { teste::Digitar(FForm->Painel(), nome, texto); }
     QPointer<TnFrmCadastro> FForm;
@@ -101,12 +110,8 @@ TEST_F(LctoInvQtBanco, DigitarUmLancamentoComProdutoNovo)
 // selected whole when the user enters it, so that typing replaces it.
 TEST_F(LctoInvQtBanco, TecladoEValoresCopiados)
 {
-    for (const char *p : {"(1, 501, 'R-501', 'Prego')", "(1, 502, 'R-502', 'Martelo')"})
-        con().Executar(QStringLiteral("insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, REFERENPRODUTO, DESCRPRODUTO) "
-                                      "values %1").arg(QString::fromLatin1(p)));
+    ProdutosEJanelaAtiva();
     TnPainelCadastro *p = FForm->Painel();
-    FForm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm));
     EXPECT_EQ(p->Botao(brIncluir)->toolTip(), "Incluir (Insert ou Ctrl+N)");
     EXPECT_EQ(p->Botao(brGravar)->toolTip(), "Gravar (Ctrl+S ou F10)");
     EXPECT_EQ(p->Botao(brExcluir)->toolTip(), "Excluir (Ctrl+Del)");
@@ -159,13 +164,19 @@ TEST_F(LctoInvQtBanco, TecladoEValoresCopiados)
     EXPECT_TRUE(Editor("PRECOUNIT")->Destacado());
     EXPECT_EQ(p->AvisoCopia()->text(),
               QString::fromUtf8("Valor copiado do registro anterior: Custo Unitário. Digite para substituir."));
-    // Entering the cost by keyboard selects it whole too; leaving it takes the mark away.
+    // Entering the cost by keyboard selects it whole too; leaving it keeps the mark, which
+    // goes at the first key typed there.
     custo->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(custo->selectedText(), custo->text());
     Digitar("CODIGOPRODUTO", "R-502");
     Editor("MOTIVOINVENTARIO")->SetTexto(QString::fromUtf8("No final no período"));
     emit Editor("MOTIVOINVENTARIO")->Editado();
+    EXPECT_TRUE(Editor("PRECOUNIT")->Destacado());
+    QTest::mouseClick(custo, Qt::LeftButton, {}, QPoint(5, custo->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClicks(custo, "4");
+    EXPECT_EQ(custo->text(), "4");
     EXPECT_FALSE(Editor("PRECOUNIT")->Destacado());
     EXPECT_FALSE(p->AvisoCopia()->isVisibleTo(FForm));
 
@@ -174,7 +185,7 @@ TEST_F(LctoInvQtBanco, TecladoEValoresCopiados)
     tecla(Qt::Key_F10);
     EXPECT_TRUE(FUsuario.Avisos.isEmpty()) << FUsuario.Avisos.join('|').toStdString();
     EXPECT_FALSE(FForm->Inserindo());
-    EXPECT_EQ(Linhas("LCTOINV", "CODIGOPRODUTO = 502 and QTDEESTOQUE = 200 and PRECOUNIT = 3.5"), 1);
+    EXPECT_EQ(Linhas("LCTOINV", "CODIGOPRODUTO = 502 and QTDEESTOQUE = 200 and PRECOUNIT = 4"), 1);
 
     // Ctrl+Del deletes the current entry, also from inside a line.
     FUsuario.Responder(mbYes, QString::fromUtf8("Confirma a exclusão do registro?"));
@@ -195,6 +206,108 @@ TEST_F(LctoInvQtBanco, TecladoEValoresCopiados)
     tecla(Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(FForm.isNull() || !FForm->isVisible());
+}
+
+// A new entry focuses its copied quantity by itself; the user goes to the product's page
+// and back and clicks into the quantity and the cost with the mouse: each first click
+// selects the whole value and the key typed replaces it (not "58,877" from "5" over
+// 8,877). A second click places the caret. Esc asks before it drops what was typed
+// (Enter keeps editing); with nothing typed it cancels at once.
+TEST_F(LctoInvQtBanco, CliqueSubstituiValorCopiadoEEscPergunta)
+{
+    ProdutosEJanelaAtiva();
+    TnPainelCadastro *p = FForm->Painel();
+    auto *qtde = qobject_cast<QLineEdit *>(Editor("QTDEESTOQUE")->Entrada());
+    auto *custo = qobject_cast<QLineEdit *>(Editor("PRECOUNIT")->Entrada());
+    ASSERT_NE(qtde, nullptr);
+    ASSERT_NE(custo, nullptr);
+    const auto motivo = [this] {
+        Editor("MOTIVOINVENTARIO")->SetTexto(QString::fromUtf8("No final no período"));
+        emit Editor("MOTIVOINVENTARIO")->Editado();
+    };
+    const auto clicar = [](QLineEdit *l) {
+        QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(l->width() / 2, l->height() / 2));
+        QApplication::processEvents();
+    };
+    Digitar("CODIGOPRODUTO", "R-501");
+    motivo();
+    Digitar("QTDEESTOQUE", "8,877");
+    Digitar("PRECOUNIT", "13");
+    p->Acionar(brGravar);
+    ASSERT_FALSE(FForm->Inserindo());
+
+    p->Paginas()->setCurrentWidget(qtde->parentWidget());
+    p->Acionar(brIncluir);
+    ASSERT_TRUE(FForm->Inserindo());
+    QApplication::processEvents();
+    p->Paginas()->setCurrentIndex(0);
+    Digitar("CODIGOPRODUTO", "R-502");
+    motivo();
+    p->Paginas()->setCurrentWidget(qtde->parentWidget());
+    QApplication::processEvents();
+    EXPECT_TRUE(Editor("QTDEESTOQUE")->Destacado());
+    EXPECT_TRUE(Editor("PRECOUNIT")->Destacado());
+    EXPECT_TRUE(p->AvisoCopia()->isVisibleTo(FForm));
+    qtde->setFocus(Qt::OtherFocusReason); // as the page shown gives it
+    QApplication::processEvents();
+    clicar(qtde);
+    ASSERT_TRUE(qtde->hasFocus());
+    QTest::keyClicks(qtde, "5");
+    EXPECT_EQ(qtde->text(), "5");
+    // The first key takes the quantity's mark and its name off the line at once.
+    EXPECT_FALSE(Editor("QTDEESTOQUE")->Destacado());
+    EXPECT_EQ(p->AvisoCopia()->text(),
+              QString::fromUtf8("Valor copiado do registro anterior: Custo Unitário. Digite para substituir."));
+    clicar(custo);
+    QTest::keyClicks(custo, "7");
+    EXPECT_EQ(custo->text(), "7");
+    EXPECT_FALSE(p->AvisoCopia()->isVisibleTo(FForm));
+    teste::Capturar(FForm, "lancamento_clique_substitui");
+    // A second click into the focused cost places the caret: what is typed goes in.
+    clicar(custo);
+    EXPECT_TRUE(custo->selectedText().isEmpty());
+    QTest::keyClicks(custo, "1");
+    EXPECT_EQ(custo->text().size(), 2);
+    custo->selectAll();
+    QTest::keyClicks(custo, "7");
+    p->Acionar(brGravar);
+    EXPECT_TRUE(FUsuario.Avisos.isEmpty()) << FUsuario.Avisos.join('|').toStdString();
+    EXPECT_EQ(Linhas("LCTOINV", "CODIGOPRODUTO = 502 and QTDEESTOQUE = 5 and PRECOUNIT = 7"), 1);
+
+    // Esc with a value typed asks, as closing does; Enter (the default) keeps editing.
+    const auto esc = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+    };
+    p->Acionar(brIncluir);
+    ASSERT_TRUE(FForm->Inserindo());
+    clicar(qtde);
+    QTest::keyClicks(qtde, "3");
+    FUsuario.Responder(mbCancel, QString::fromUtf8("Deseja gravar as alterações"));
+    esc();
+    EXPECT_EQ(FUsuario.Padroes.last(), int(mbCancel));
+    EXPECT_TRUE(FForm->Inserindo());
+    EXPECT_EQ(qtde->text(), "3");
+    FUsuario.Responder(mbNo);
+    esc();
+    EXPECT_FALSE(FForm->Inserindo());
+    EXPECT_TRUE(FForm->isVisible());
+    EXPECT_EQ(Linhas("LCTOINV"), 2);
+    // An edit of a stored entry asks too; nothing typed: no question.
+    const int perguntas = int(FUsuario.Perguntas.size());
+    p->Acionar(brIncluir);
+    esc();
+    EXPECT_FALSE(FForm->Inserindo());
+    p->Acionar(brAlterar);
+    esc();
+    EXPECT_EQ(FUsuario.Perguntas.size(), perguntas);
+    p->Acionar(brAlterar);
+    clicar(qtde);
+    QTest::keyClicks(qtde, "9");
+    FUsuario.Responder(mbNo);
+    esc();
+    EXPECT_EQ(FUsuario.Perguntas.size(), perguntas + 1);
+    EXPECT_EQ(Linhas("LCTOINV", "CODIGOPRODUTO = 502 and QTDEESTOQUE = 5"), 1);
 }
 
 // A delete the database refuses (a product its entries still use) leaves the register on
