@@ -105,8 +105,18 @@ void TnFrmCadastro::CriarTeclas()
         a->setShortcuts(TeclasDoBotao(b));
         connect(a, &QAction::triggered, this, [this, b] {
             const QList<TnPainelCadastro *> paineis = PaineisPeloFoco();
-            if (!paineis.isEmpty())
-                paineis.first()->Acionar(b);
+            if (paineis.isEmpty())
+                return;
+            // Saving answers from every tab and detail of the window: the panel in focus when
+            // it edits a row, else the first panel that does (a new entry saved from its
+            // property tab, as its button would).
+            if (b == brGravar)
+                for (TnPainelCadastro *p : paineis)
+                    if (p->Botao(brGravar)->isEnabled() && p->Botao(brGravar)->isVisible()) {
+                        p->Acionar(b);
+                        return;
+                    }
+            paineis.first()->Acionar(b);
         });
         addAction(a);
     }

@@ -358,11 +358,12 @@ void TnPainelCadastro::Atualizar(const QString &campo)
         const TnField &f = *Campo(e);
         e->SetMascara(f.Def().MascaraEdicao);
         e->SetCaracteresAceitos(f.Def().CaracteresAceitos);
+        // A list holds its options before its value is shown among them.
+        e->SetLista(f.Def().ListaValores);
         if (!e->Digitando())
             e->SetTexto(comLinha ? f.Text() : QString());
         e->SetCaption(f.DisplayLabel(), f.Required());
         e->SetVisivel((f.Visible() && f.Def().Visivel) || FModulo->EhChaveDigitada(f.FieldName()));
-        e->SetLista(f.Def().ListaValores);
         e->SetTamanhoMaximo(f.Def().TamanhoMaximo > 0 ? f.Def().TamanhoMaximo : f.Size());
         e->SetDica(f.Def().Hint);
         e->SetHabilitado(EditorHabilitado(f));
@@ -393,7 +394,7 @@ void TnPainelCadastro::MarcarCopiados()
     for (TnEditor *e : FEditores) {
         const TnField *f = Campo(e);
         const bool copiado = f && copiados.contains(e->Nome(), Qt::CaseInsensitive)
-                             && !FDesmarcados.contains(e->Nome(), Qt::CaseInsensitive) && e->Widget()->isVisibleTo(this);
+                             && !FDesmarcados.contains(e->Nome(), Qt::CaseInsensitive) && !e->Widget()->isHidden();
         e->SetDestacado(copiado);
         if (copiado)
             nomes << f->DisplayLabel();
@@ -539,8 +540,9 @@ void TnPainelCadastro::Acionar(TnBotaoRegistro b)
         case brUltimo: ds.Last(); break;
         case brIncluir:
             ds.Append();
+            // The first field of the new row, whichever tab or detail was showing.
             for (TnEditor *e : FEditores)
-                if (e->Habilitado() && e->Widget()->isVisible()) {
+                if (e->Habilitado() && !e->Widget()->isHidden()) {
                     e->Focar();
                     break;
                 }
