@@ -716,6 +716,8 @@ QString TnFrmConfiguradorConsulta::PedirNome(const QString &titulo, const QStrin
     caixa.setTextValue(atual);
     caixa.setOkButtonText(TextoBotao(mbOK));
     caixa.setCancelButtonText(TextoBotao(mbCancel));
+    // Wide enough for its title whole beside the window's buttons, and for a long name.
+    caixa.setMinimumWidth(qMax(360, caixa.fontMetrics().horizontalAdvance(titulo) * 2 + 160));
     return caixa.exec() == QDialog::Accepted ? caixa.textValue().trimmed() : QString();
 }
 

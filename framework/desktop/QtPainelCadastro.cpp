@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -221,6 +222,9 @@ void TnPainelCadastro::CriarEditores()
         e->SetAlinharDireita(EhTipoNumerico(f.DataType()) && e->Tipo() == teLinha);
         // A number or a date is replaced whole more often than edited.
         e->SetSelecionarAoEntrar(e->Tipo() == teLinha && (EhTipoNumerico(f.DataType()) || EhTipoData(f.DataType())));
+        // An empty date shows how it is typed (with or without the separators).
+        if (auto *linha = qobject_cast<QLineEdit *>(e->Entrada()); linha && EhTipoData(f.DataType()))
+            linha->setPlaceholderText(f.Def().EhMesAno() ? QStringLiteral("mm/aaaa") : QStringLiteral("dd/mm/aaaa"));
         form->addRow(e->Rotulo(), e->Widget());
         connect(e, &TnEditor::Editado, this, [this, e] {
             const QString texto = e->Texto();
