@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -56,6 +57,9 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet *dm, QWidget *pai) : TnFrmModulo(
             largura = qMax(largura, colunas + 24);
         }
     }
+    // Every tab's caption whole (the details' long captions), as far as the screen allows.
+    for (const QTabWidget *abas : findChildren<QTabWidget *>())
+        largura = qMax(largura, abas->tabBar()->sizeHint().width() + 8);
     AbrirNoTamanho(QSize(largura + 40, 560));
 }
 
