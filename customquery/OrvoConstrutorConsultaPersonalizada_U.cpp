@@ -1,5 +1,7 @@
 #include "OrvoConstrutorConsultaPersonalizada_U.h"
 
+#include "SQLDataSet.h"
+#include "Valores.h"
 #include "Variaveis.h"
 
 namespace {
@@ -69,8 +71,33 @@ void PresetarProdutoSelecao()
         Selecao().GetParams(produto).SetValue(1);
 }
 
+namespace {
+// The company the selection works in (the active one).
+int EmpresaDaSelecao()
+{
+    const QString empresa = QStringLiteral("CodigoEmpresa");
+    return Selecao().Existe(empresa) && !Selecao().GetParams(empresa).IsNull() ? int(Selecao().GetParams(empresa).AsInteger())
+                                                                              : EmpresaAtiva();
+}
+} // namespace
+
 void FormatarValorOrvo(TnField &campo)
 {
-    if ((campo.DataType() == ftFloat || campo.DataType() == ftBCD) && campo.DisplayFormat().isEmpty())
+    if (campo.DataType() != ftFloat && campo.DataType() != ftBCD)
+        return;
+    // Quantities and unit costs with the active company's decimals, as the entry register
+    // shows them (the declarations' six are a placeholder the registers replace).
+    const QString nome = campo.FieldName().toUpper();
+    const bool quantidade = nome.startsWith(u"QTD") || nome.startsWith(u"QUANTIDADE");
+    const bool custo = nome.startsWith(u"PRECOUNIT");
+    if (quantidade || custo) {
+        const QVariant casas = nDMSQLDataSet::PegarValorCampo(
+            QStringLiteral("CFGEMPRESAINV"), quantidade ? QStringLiteral("QTDECASADECIMALQTD") : QStringLiteral("QTDECASADECIMAL"),
+            QStringLiteral("CODIGOEMPRESA = %1").arg(EmpresaDaSelecao()));
+        const int n = VarToIntDef(casas, 2);
+        campo.SetDisplayFormat(QStringLiteral("#,##0.") + QString(qMax(0, n), u'0'));
+        return;
+    }
+    if (campo.DisplayFormat().isEmpty())
         campo.SetDisplayFormat(QStringLiteral("#,##0.00"));
 }

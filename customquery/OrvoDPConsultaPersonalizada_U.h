@@ -15,6 +15,7 @@ protected:
     // Sets the selection's "CODIGOPRODUTO" to 1 when the selection has that parameter.
     void CriarFiltros() override;
     void CreateContructor() override;
-    // Float and decimal columns without a display format get "#,##0.00".
+    // Float and decimal columns without a display format get "#,##0.00", quantities and
+    // unit costs the company's decimals.
     void OnFormatCampoConsulta(TnField &campo) override;
 };

@@ -260,7 +260,8 @@ TEST_F(AuditoriaProcessoBanco, AbrirRemoveSoOsCorrigidosDoMesmoRotuloEProduto)
     EXPECT_TRUE(FUsuario.FormsMostrados.isEmpty());
 
     // The user fixes the cost and gives the other date its line: both rows of label
-    // "Inventário" and product 10 go, whatever their rule and date; the rest stays.
+    // "Inventário" and product 10 go, whatever their rule and date, and the title of the
+    // cost rule with its last finding; the rest stays.
     IrPara(10, "Produto possui diferença no custo");
     FUsuario.AoMostrarForm = [&](TnDMFormulario &, TnFormFalso &) {
         Sql("update LCTOINVPROPRIEDADE set PRECOUNIT = 2.5");
@@ -271,8 +272,7 @@ TEST_F(AuditoriaProcessoBanco, AbrirRemoveSoOsCorrigidosDoMesmoRotuloEProduto)
     FDp->ExecutarAcaoLinha("LctoFis");
     EXPECT_EQ(FUsuario.FormsMostrados, QStringList({"modal|TOrvoDMLctoInv|Individual"}));
     EXPECT_EQ(Grade(), Linhas({"T|Ausência de informações de propriedade.", "Inventário|20|Produto não possui inform",
-                                    "T|Ausência de informações de CST.", "CST|10|Produto não possui inform",
-                                    "T|Diferença no custo unitário entre lançamento do inventário e propriedade."}));
+                                    "T|Ausência de informações de CST.", "CST|10|Produto não possui inform"}));
 }
 
 TEST_F(AuditoriaProcessoBanco, FalhaNumaRegraGuardaAsAnterioresEAReverificacao)

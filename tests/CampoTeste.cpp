@@ -176,16 +176,24 @@ TEST_F(Campos, TextoDigitadoNoFormatoBrasileiro)
     EXPECT_EQ(F("DATA").AsString(), "31/12/2019");
     F("MOMENTO").SetText("01/02/2020 08:30");
     EXPECT_EQ(F("MOMENTO").AsDateTime(), QDateTime(QDate(2020, 2, 1), QTime(8, 30)));
+    F("DATA").SetText("01012020"); // the digits without the separators
+    EXPECT_EQ(F("DATA").AsDate(), QDate(2020, 1, 1));
     F("DATA").SetText("");
     EXPECT_TRUE(F("DATA").IsNull());
 
-    for (auto [campo, texto] : {std::pair{"QTDE", "1.2.3,4.5"}, {"QTDE", "1,2,3"}, {"CODIGO", "1,5"}, {"CODIGO", "abc"},
-                                {"DATA", "31/02/2019"}, {"DATA", "2019/12/31"}, {"VALOR", "12.34.5"}}) {
+    // A refusal names the field and says what it takes.
+    const QString inteiro = "informe um número inteiro", numero = "informe um número, com vírgula",
+                  data = "informe uma data (dd/mm/aaaa)";
+    for (auto [campo, texto, esperado] :
+         {std::tuple{"QTDE", "1.2.3,4.5", numero}, {"QTDE", "1,2,3", numero}, {"CODIGO", "1,5", inteiro},
+          {"CODIGO", "abc", inteiro}, {"GRANDE", "1.1.4.01", inteiro}, {"DATA", "31/02/2019", data},
+          {"DATA", "31022019", data}, {"DATA", "2019/12/31", data}, {"VALOR", "12.34.5", numero}}) {
         try {
             F(campo).SetText(texto);
             ADD_FAILURE() << campo << " aceitou " << texto;
         } catch (const EConvertError &e) {
             EXPECT_TRUE(e.Message().contains(F(campo).DisplayLabel())) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(esperado)) << e.Message().toStdString();
         }
     }
     EXPECT_EQ(F("CODIGO").AsInteger(), 1234);
@@ -194,7 +202,7 @@ TEST_F(Campos, TextoDigitadoNoFormatoBrasileiro)
 TEST_F(Campos, MesEAnoGuardaOPrimeiroDiaDoMes)
 {
     TnField &c = F("COMPETENCIA");
-    for (const char *texto : {"12/2024", "2/2024", "31/12/2024", "2024-12-15"}) {
+    for (const char *texto : {"12/2024", "2/2024", "122024", "31/12/2024", "31122024", "2024-12-15"}) {
         c.SetText(QString::fromLatin1(texto));
         const QDate d = c.AsDate();
         EXPECT_EQ(d.day(), 1) << texto;
@@ -205,7 +213,7 @@ TEST_F(Campos, MesEAnoGuardaOPrimeiroDiaDoMes)
     EXPECT_EQ(c.AsDate(), QDate(2024, 2, 1));
     c.SetValue(QDateTime(QDate(2023, 12, 31), QTime(23, 59)));
     EXPECT_EQ(c.AsDate(), QDate(2023, 12, 1));
-    for (const char *texto : {"13/2024", "0/2024", "12/24", "abc"})
+    for (const char *texto : {"13/2024", "0/2024", "12/24", "132024", "002024", "abc"})
         EXPECT_THROW(c.SetText(QString::fromLatin1(texto)), EConvertError) << texto;
     EXPECT_EQ(c.AsDate(), QDate(2023, 12, 1));
     // A plain date field keeps its day.

@@ -204,6 +204,7 @@ TEST_F(ConsultaPersonalizadaBanco, MesmasLinhasNosDoisBancosComFormatos)
     EXPECT_EQ(Grade(ds), QStringList({"1|01/02/2024|10|1"}));
 
     // Rows read in packets, in the chosen order, with the product's description.
+    Selecao().GetParams("CodigoEmpresa").SetValue(1);
     std::unique_ptr<TnDPConsultaPersonalizada> l(Runner(SalvarConsultaPersonalizada("Linhas", 12, Detalhe())));
     l->nClientDataSet().SetPacketRecords(2);
     l->Param("pFiltro1").SetText("produto");
@@ -212,7 +213,9 @@ TEST_F(ConsultaPersonalizadaBanco, MesmasLinhasNosDoisBancosComFormatos)
     EXPECT_FALSE(li.TodosLidos());
     EXPECT_EQ(Grade(li), QStringList({"1|Produto 1|-2|21|1", "1|Produto 1|-1|7|1", "2|Produto 2|-3|3,75|1",
                                       "3|Produto 3|-4|10|1"}));
-    EXPECT_EQ(li.FieldByName("QTDEESTOQUE").DisplayFormat(), QStringLiteral("#,##0.000000")); // kept
+    // A quantity as the entry register shows it: the company's quantity decimals.
+    const int casas = nDMSQLDataSet::PegarValorCampo("CFGEMPRESAINV", "QTDECASADECIMALQTD", "CODIGOEMPRESA = 1", con()).toInt();
+    EXPECT_EQ(li.FieldByName("QTDEESTOQUE").DisplayFormat(), QStringLiteral("#,##0.") + QString(casas, u'0'));
     EXPECT_EQ(li.FieldByName("MOTIVOINVENTARIO").DisplayFormat(), QString());
     // Its report: every row (the packets still to read included), the shown columns only.
     const TnRelatorio rel = l->Relatorio();

@@ -150,8 +150,22 @@ void TnField::Gravar(TnCelula c) { FDataSet.GravarCampo(*this, std::move(c)); }
 
 void TnField::ErroConversao(const QString &texto) const
 {
-    throw EConvertError(
-        QStringLiteral("\"%1\" não é um valor válido para o campo \"%2\".").arg(TrechoCitado(texto), DisplayLabel()));
+    // The message says what the field takes, as the user types it.
+    QString esperado;
+    switch (FTipo) {
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint: esperado = QStringLiteral("um número inteiro, só algarismos"); break;
+    case ftFloat:
+    case ftBCD: esperado = QStringLiteral("um número, com vírgula antes dos decimais"); break;
+    case ftDate:
+    case ftDateTime:
+        esperado = FDef.EhMesAno() ? QStringLiteral("o mês e o ano (mm/aaaa)") : QStringLiteral("uma data (dd/mm/aaaa)");
+        break;
+    default: break;
+    }
+    const QString msg = QStringLiteral("\"%1\" não é um valor válido para o campo \"%2\"").arg(TrechoCitado(texto), DisplayLabel());
+    throw EConvertError(esperado.isEmpty() ? msg + u'.' : QStringLiteral("%1: informe %2.").arg(msg, esperado));
 }
 
 void TnField::ErroFaixa(const QString &texto) const

@@ -193,7 +193,9 @@ public:
 
     // ---- order, ranges, filters
     const QString &IndexFieldNames() const { return FIndexFieldNames; }
-    void SetIndexFieldNames(const QString &campos);
+    // `decrescente`: the rows from the greatest values down (ranges and searches follow).
+    void SetIndexFieldNames(const QString &campos, bool decrescente = false);
+    bool IndiceDecrescente() const { return FDecrescente; }
     void SetRange(const QVariantList &inicio, const QVariantList &fim);
     // A range no row falls in (a detail whose master has no row); CancelRange or SetRange
     // ends it.
@@ -386,6 +388,7 @@ private:
     mutable qint32 FSlotForcado = -1; // row read by filter and reconcile callbacks
 
     QString FIndexFieldNames;
+    bool FDecrescente = false;
     std::vector<int> FIndice;
     bool FRangeAtivo = false;
     bool FRangeNenhum = false; // SetRangeVazio: the window holds no row

@@ -24,7 +24,7 @@ bool TnClientDataSet::Menor(qint32 a, qint32 b) const
     for (int c : FIndice) {
         const int r = FDados->Coluna(c).Comparar(a, b);
         if (r)
-            return r < 0;
+            return FDecrescente ? r > 0 : r < 0;
     }
     return a < b;
 }
@@ -34,7 +34,7 @@ int TnClientDataSet::CompararChave(qint32 s, const std::vector<TnCelula> &chave)
     for (size_t k = 0; k < chave.size(); ++k) {
         const int r = FDados->Coluna(FIndice[k]).Comparar(s, chave[k]);
         if (r)
-            return r;
+            return FDecrescente ? -r : r; // the view's own order, whichever way it goes
     }
     return 0;
 }
@@ -401,7 +401,7 @@ void TnClientDataSet::FindNearest(const QVariantList &valores)
 
 // ---- order, ranges, filters -------------------------------------------------------------
 
-void TnClientDataSet::SetIndexFieldNames(const QString &campos)
+void TnClientDataSet::SetIndexFieldNames(const QString &campos, bool decrescente)
 {
     if (Active()) {
         CheckBrowseMode();
@@ -410,6 +410,7 @@ void TnClientDataSet::SetIndexFieldNames(const QString &campos)
     std::vector<int> indice = FCampos.empty() ? std::vector<int>{} : ColunasDe(campos);
     FIndexFieldNames = campos;
     FIndice = std::move(indice);
+    FDecrescente = decrescente && !FIndice.empty();
     FRangeAtivo = false;
     FRangeNenhum = false;
     FRangeInicio.clear();
@@ -553,6 +554,7 @@ void TnClientDataSet::CloneCursor(TnClientDataSet &origem, bool manterConfig)
     FCamposAutomaticos = true; // copies of the source's fields: they go when the clone closes
     if (manterConfig) {
         FIndexFieldNames = origem.FIndexFieldNames;
+        FDecrescente = origem.FDecrescente;
         FFiltroTexto = origem.FFiltroTexto;
         FFiltrado = origem.FFiltrado;
         FOnFilterRecord = origem.FOnFilterRecord;
@@ -562,6 +564,7 @@ void TnClientDataSet::CloneCursor(TnClientDataSet &origem, bool manterConfig)
         FRangeFim = origem.FRangeFim;
     } else {
         FIndexFieldNames.clear();
+        FDecrescente = false;
         FFiltroTexto.clear();
         FFiltrado = false;
         FOnFilterRecord = nullptr;

@@ -53,6 +53,9 @@ struct Definicao {
     QVariant Maximo = {};        // largest number accepted (none when invalid)
     bool SomenteDaLista = false; // the value must be one of ListaValores
     QString MensagemErro = {};   // message of a value that breaks these rules
+    // A value column's sum is shown under it in a grid's footer and its groups (a sum of
+    // unit costs means nothing: false).
+    bool Totalizar = true;
 
     // The text shown for a stored value; empty when the list does not hold it.
     QString TextoDoValor(const QString &valor) const;

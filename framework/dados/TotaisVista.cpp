@@ -9,7 +9,7 @@
 
 bool EhColunaDeValor(const TnField &f)
 {
-    return (f.DataType() == ftFloat || f.DataType() == ftBCD) && !f.Def().TemListaValores();
+    return (f.DataType() == ftFloat || f.DataType() == ftBCD) && !f.Def().TemListaValores() && f.Def().Totalizar;
 }
 
 int CasasDoTotal(const TnField &f)

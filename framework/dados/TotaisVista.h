@@ -17,7 +17,8 @@ struct TnTotalColuna {
     bool Estouro = false; // the sum does not fit 18 digits (or a value could not be read)
 };
 
-// The columns a grid totals: doubles and numerics that are not the codes of a value list.
+// The columns a grid totals: doubles and numerics that are not the codes of a value list,
+// unless their definition says no (Definicao::Totalizar).
 bool EhColunaDeValor(const TnField &f);
 // Decimals a column is totalled at: a numeric at its scale (rows of a field with decimals per
 // row each at their own, the sum at the largest of them), a whole number at none, a double at

@@ -749,6 +749,15 @@ bool LerInteiroFixo(QStringView t, int &v)
 bool TextoParaData(QStringView t, QDate &d)
 {
     t = t.trimmed();
+    // Eight digits, as typed without the separators: ddmmaaaa.
+    if (int dia, mes, ano; t.size() == 8 && LerInteiroFixo(t.first(2), dia) && LerInteiroFixo(t.sliced(2, 2), mes)
+                           && LerInteiroFixo(t.sliced(4), ano)) {
+        const QDate lida(ano, mes, dia);
+        if (!lida.isValid())
+            return false;
+        d = lida;
+        return true;
+    }
     const QChar sep = t.contains(u'/') ? u'/' : u'-';
     const auto partes = t.split(sep);
     if (partes.size() != 3)
@@ -777,6 +786,13 @@ bool TextoParaMesAno(QStringView t, QDate &primeiroDia)
     t = t.trimmed();
     const auto partes = t.split(u'/');
     int mes = 0, ano = 0;
+    // Six digits, as typed without the separator: mmaaaa.
+    if (t.size() == 6 && LerInteiroFixo(t.first(2), mes) && LerInteiroFixo(t.sliced(2), ano)) {
+        if (mes < 1 || mes > 12)
+            return false;
+        primeiroDia = QDate(ano, mes, 1);
+        return primeiroDia.isValid();
+    }
     if (partes.size() == 2 && partes[0].size() <= 2 && partes[1].size() == 4 && LerInteiroFixo(partes[0], mes)
         && LerInteiroFixo(partes[1], ano) && mes >= 1 && mes <= 12) {
         primeiroDia = QDate(ano, mes, 1);

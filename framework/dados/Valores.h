@@ -120,12 +120,13 @@ bool TextoParaInteiro(const QString &texto, qint64 &valor);
 int VarToIntDef(const QVariant &valor, int padrao);
 
 // Reads a date typed by a user: "31/12/2019" (day and month of one or two digits, a
-// four-digit year) or "2019-12-31", blanks around allowed.
+// four-digit year), the same without separators ("31122019") or "2019-12-31", blanks
+// around allowed.
 bool TextoParaData(QStringView texto, QDate &data);
 
 // A month and year (the dictionary key DICDATAMESANO) is its month's FIRST day, everywhere:
 // in parameters, fields, the selection and the database. TextoParaMesAno reads one typed by
-// a user: "12/2019" or "2/2019", or a whole date (TextoParaData) naming its month; the
+// a user: "12/2019", "2/2019" or "122019", or a whole date (TextoParaData) naming its month; the
 // result is the month's first day. PrimeiroDiaDoMes gives the value of d's month (a null
 // date stays null); UltimoDiaDoMes the last day, the end of a range of months.
 bool TextoParaMesAno(QStringView texto, QDate &primeiroDia);

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -56,6 +57,9 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet *dm, QWidget *pai) : TnFrmModulo(
             largura = qMax(largura, colunas + 24);
         }
     }
+    // Every tab's caption whole (the details' long captions), as far as the screen allows.
+    for (const QTabWidget *abas : findChildren<QTabWidget *>())
+        largura = qMax(largura, abas->tabBar()->sizeHint().width() + 8);
     AbrirNoTamanho(QSize(largura + 40, 560));
 }
 
@@ -105,8 +109,18 @@ void TnFrmCadastro::CriarTeclas()
         a->setShortcuts(TeclasDoBotao(b));
         connect(a, &QAction::triggered, this, [this, b] {
             const QList<TnPainelCadastro *> paineis = PaineisPeloFoco();
-            if (!paineis.isEmpty())
-                paineis.first()->Acionar(b);
+            if (paineis.isEmpty())
+                return;
+            // Saving answers from every tab and detail of the window: the panel in focus when
+            // it edits a row, else the first panel that does (a new entry saved from its
+            // property tab, as its button would).
+            if (b == brGravar)
+                for (TnPainelCadastro *p : paineis)
+                    if (p->Botao(brGravar)->isEnabled() && p->Botao(brGravar)->isVisible()) {
+                        p->Acionar(b);
+                        return;
+                    }
+            paineis.first()->Acionar(b);
         });
         addAction(a);
     }

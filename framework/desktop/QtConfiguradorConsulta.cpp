@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -716,6 +717,10 @@ QString TnFrmConfiguradorConsulta::PedirNome(const QString &titulo, const QStrin
     caixa.setTextValue(atual);
     caixa.setOkButtonText(TextoBotao(mbOK));
     caixa.setCancelButtonText(TextoBotao(mbCancel));
+    // Wide enough for its title whole beside the window's buttons, and for a long name (the
+    // dialog's layout sizes it by its line).
+    if (auto *linha = caixa.findChild<QLineEdit *>())
+        linha->setMinimumWidth(qMax(340, caixa.fontMetrics().horizontalAdvance(titulo) * 2 + 140));
     return caixa.exec() == QDialog::Accepted ? caixa.textValue().trimmed() : QString();
 }
 

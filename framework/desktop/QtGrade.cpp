@@ -359,7 +359,7 @@ void TnGradeDataSet::AjustarLarguras()
                 if (texto.size() > amostra.size())
                     amostra = texto;
             }
-            amostra = amostra.left(24);
+            amostra = amostra.left(64); // a value's text whole ("Tipo de Estoque"), as far as reasonable
         } else if (EhTipoNumerico(f->DataType())) {
             const int digitos = qMax(f->Def().Digitos, f->Def().TamanhoMaximo);
             amostra = QString(digitos > 0 ? qMin(digitos, 18) : 10, QLatin1Char('0'));

@@ -32,9 +32,11 @@ QStringList Chaves(const QString &lista)
     return r;
 }
 
-bool EhTeclaDeSelecao(const QKeySequence &teclas)
+// The selection keys (F7 company and branch, F8 period) and leaving the program (Ctrl+Q).
+bool EhTeclaDoPrograma(const QKeySequence &teclas)
 {
-    return teclas == QKeySequence(Qt::Key_F7) || teclas == QKeySequence(Qt::Key_F8);
+    return teclas == QKeySequence(Qt::Key_F7) || teclas == QKeySequence(Qt::Key_F8)
+           || teclas == QKeySequence(Qt::CTRL | Qt::Key_Q);
 }
 
 // One action per shortcut: two menu entries with the same keys would make them ambiguous and
@@ -86,10 +88,9 @@ void PreencherMenu(QMenu *menu, const TnItemMenu &item, const std::function<void
             acao ? QKeySequence::fromString(acao->ShortCut(), QKeySequence::PortableText) : QKeySequence();
         if (!teclas.isEmpty() && donos.value(teclas.toString()) == acao.data()) {
             a->setShortcut(teclas);
-            // The selection keys (F7 company and branch, F8 period), which messages tell the
-            // user to press, answer in every window of the program that is not behind a
-            // modal one.
-            if (EhTeclaDeSelecao(teclas))
+            // The selection keys, which messages tell the user to press, and the key that
+            // leaves answer in every window of the program that is not behind a modal one.
+            if (EhTeclaDoPrograma(teclas))
                 a->setShortcutContext(Qt::ApplicationShortcut);
         }
         if (acao)

@@ -270,6 +270,9 @@ void TnPainelCadastro::CriarEditores()
         e->SetAlinharDireita(EhTipoNumerico(f.DataType()) && e->Tipo() == teLinha);
         // A number or a date is replaced whole more often than edited.
         e->SetSelecionarAoEntrar(e->Tipo() == teLinha && (EhTipoNumerico(f.DataType()) || EhTipoData(f.DataType())));
+        // An empty date shows how it is typed (with or without the separators).
+        if (auto *linha = qobject_cast<QLineEdit *>(e->Entrada()); linha && EhTipoData(f.DataType()))
+            linha->setPlaceholderText(f.Def().EhMesAno() ? QStringLiteral("mm/aaaa") : QStringLiteral("dd/mm/aaaa"));
         form->addRow(e->Rotulo(), e->Widget());
         connect(e, &TnEditor::Editado, this, [this, e] {
             const QString texto = e->Texto();
@@ -401,11 +404,12 @@ void TnPainelCadastro::Atualizar(const QString &campo)
         const TnField &f = *Campo(e);
         e->SetMascara(f.Def().MascaraEdicao);
         e->SetCaracteresAceitos(f.Def().CaracteresAceitos);
+        // A list holds its options before its value is shown among them.
+        e->SetLista(f.Def().ListaValores);
         if (!e->Digitando())
             e->SetTexto(comLinha ? f.Text() : QString());
         e->SetCaption(f.DisplayLabel(), f.Required());
         e->SetVisivel((f.Visible() && f.Def().Visivel) || FModulo->EhChaveDigitada(f.FieldName()));
-        e->SetLista(f.Def().ListaValores);
         e->SetTamanhoMaximo(f.Def().TamanhoMaximo > 0 ? f.Def().TamanhoMaximo : f.Size());
         e->SetDica(f.Def().Hint);
         e->SetHabilitado(EditorHabilitado(f));
@@ -599,8 +603,9 @@ void TnPainelCadastro::Acionar(TnBotaoRegistro b)
         case brUltimo: ds.Last(); break;
         case brIncluir:
             ds.Append();
+            // The first field of the new row, whichever tab or detail was showing.
             for (TnEditor *e : FEditores)
-                if (e->Habilitado() && e->Widget()->isVisible()) {
+                if (e->Habilitado() && !e->Widget()->isHidden()) {
                     e->Focar();
                     break;
                 }

@@ -329,8 +329,12 @@ QWidget *TnFrmProcesso::CriarPaginaAba(TnAbaResultado &aba, int indice)
     auto *mestre = new TnGradeDataSet(aba.Dados, FProcesso, true);
     mestre->setObjectName(QStringLiteral("gradeMestre"));
     const bool bandas = aba.Dados.TemGridBands() && aba.Dados.GridBands().Count() > 0;
-    if (!aba.Detalhe() && !aba.AcaoAbrir && !bandas)
+    TnOpcoesGrade opcoes = aba.Opcoes;
+    opcoes.Ligar(goGridReadOnly);
+    if (!aba.Detalhe() && !aba.AcaoAbrir && !bandas && opcoes == TnOpcoesGrade{goGridReadOnly})
         return mestre; // a tab of one grid is that grid
+    // Columns moved and hidden are kept per process, tab and grid.
+    const QString chave = FProcesso->ClassName() + u'.' + aba.Caption;
     auto *pagina = new QWidget(FResultados);
     pagina->setObjectName(QStringLiteral("abaResultado%1").arg(indice));
     auto *l = new QVBoxLayout(pagina);
@@ -343,7 +347,9 @@ QWidget *TnFrmProcesso::CriarPaginaAba(TnAbaResultado &aba, int indice)
         abrir->setObjectName(acao->Name());
         abrir->setToolTip(acao->Hint.isEmpty() ? acao->Caption() : acao->Hint);
         QPointer<TnActAbrirCadastro> alvo = acao;
-        const auto atualizar = [abrir, alvo] { abrir->setEnabled(alvo && alvo->Habilitada()); };
+        // Not while the module goes (its datasets are gone before the grids' models say so).
+        QPointer<TnDMPowerParam> dono = FProcesso;
+        const auto atualizar = [abrir, alvo, dono] { abrir->setEnabled(dono && alvo && alvo->Habilitada()); };
         connect(abrir, &QAction::triggered, this, [alvo] {
             if (alvo)
                 alvo->Execute();
@@ -373,15 +379,23 @@ QWidget *TnFrmProcesso::CriarPaginaAba(TnAbaResultado &aba, int indice)
     }
     if (!aba.Detalhe()) {
         mestre->setParent(pagina);
-        l->addWidget(mestre);
+        MontarGradeComOpcoes(l, mestre, opcoes, chave);
         return pagina;
     }
     // The detail under its master, both read-only; the detail shows the master row's lines.
     auto *divisor = new QSplitter(Qt::Vertical, pagina);
-    divisor->addWidget(mestre);
-    auto *detalhe = new TnGradeDataSet(*aba.Detalhe(), FProcesso, true, divisor);
+    const auto comOpcoes = [&](TnGradeDataSet *grade, const QString &chaveGrade) {
+        auto *quadro = new QWidget(divisor);
+        auto *lq = new QVBoxLayout(quadro);
+        lq->setContentsMargins(0, 0, 0, 0);
+        grade->setParent(quadro);
+        MontarGradeComOpcoes(lq, grade, opcoes, chaveGrade);
+        divisor->addWidget(quadro);
+    };
+    comOpcoes(mestre, chave);
+    auto *detalhe = new TnGradeDataSet(*aba.Detalhe(), FProcesso, true);
     detalhe->setObjectName(QStringLiteral("gradeDetalhe"));
-    divisor->addWidget(detalhe);
+    comOpcoes(detalhe, chave + QStringLiteral(".Detalhe"));
     divisor->setStretchFactor(0, 3);
     divisor->setStretchFactor(1, 2);
     l->addWidget(divisor);
@@ -434,11 +448,27 @@ QWidget *TnFrmProcesso::CriarPaginaGrade(TnDMPowerParamGrid *grade)
         connect(cabecalho, &QHeaderView::sectionClicked, this, [this, cabecalho](int coluna) {
             TnField *campo = FGrade ? FGrade->Modelo()->Campo(coluna) : nullptr;
             TnClientDataSet *ds = FGrade ? FGrade->Modelo()->DataSet() : nullptr;
-            if (campo && ds && Tentar([&] { ds->SetIndexFieldNames(campo->FieldName()); }))
-                cabecalho->setSortIndicator(coluna, Qt::AscendingOrder);
+            if (!campo || !ds)
+                return;
+            // A second click on the same caption turns the order down, a third up again.
+            const bool decrescente = ds->IndexFieldNames().compare(campo->FieldName(), Qt::CaseInsensitive) == 0
+                                     && !ds->IndiceDecrescente();
+            if (Tentar([&] { ds->SetIndexFieldNames(campo->FieldName(), decrescente); }))
+                cabecalho->setSortIndicator(coluna, decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
         });
     }
     MontarGradeComOpcoes(l, FGrade, grade->GridOptions(), grade->ClassName() + QStringLiteral(".nDBGrid"));
+    if (!grade->CampoElastico().isEmpty())
+        for (int c = 0; c < FGrade->Modelo()->columnCount(); ++c)
+            if (const TnField *f = FGrade->Modelo()->Campo(c);
+                f && f->FieldName().compare(grade->CampoElastico(), Qt::CaseInsensitive) == 0) {
+                FGrade->setWordWrap(true);
+                FGrade->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+            }
+    // The window opens with room for ten rows of the result at least.
+    FGrade->setMinimumHeight(FGrade->horizontalHeader()->sizeHint().height()
+                             + 10 * FGrade->verticalHeader()->defaultSectionSize() + 2 * FGrade->frameWidth()
+                             + FGrade->horizontalScrollBar()->sizeHint().height());
     return pagina;
 }
 

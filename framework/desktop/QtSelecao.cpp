@@ -139,8 +139,9 @@ void TnDlgSelecao::accept()
             const auto *t = qobject_cast<QLineEdit *>(Editor(c));
             const TnTipoChaveSelecao tipo = TipoChaveSelecao(c);
             if (t && !t->text().trimmed().isEmpty() && (tipo == tcsData || tipo == tcsMesAno))
-                nShowMessage(QStringLiteral("\"%1\" não é %2 válido: informe %3.")
-                                 .arg(TrechoCitado(t->text().trimmed()), tipo == tcsMesAno ? QStringLiteral("um mês") : QStringLiteral("uma data"),
+                nShowMessage(QStringLiteral("\"%1\" não é %2: informe %3.")
+                                 .arg(TrechoCitado(t->text().trimmed()),
+                                      tipo == tcsMesAno ? QStringLiteral("um mês válido") : QStringLiteral("uma data válida"),
                                       tipo == tcsMesAno ? QStringLiteral("o mês e o ano (mm/aaaa)")
                                                         : QStringLiteral("a data (dd/mm/aaaa)")));
             else

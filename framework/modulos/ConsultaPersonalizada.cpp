@@ -656,6 +656,7 @@ void TnConstrutorConsultaPersonalizada::Montar(const TnCatalogoConsulta &catalog
                 grupo << e;
             break;
         case ntcSoma:
+            col.Soma = true;
             e = QStringLiteral("sum(%1)").arg(e);
             col.Tipo = cc->Tipo == ftBCD ? ftBCD : ftFloat;
             col.Precisao = 18;
@@ -824,6 +825,9 @@ TnDPConsultaPersonalizada::TnDPConsultaPersonalizada() : TnDMPowerParamGrid(kRun
 {
     SetDBGridOrdenar(true);
     SetPesquisa(true);
+    SetGridOptions({goZebrar, goPermitirFiltro, goPermitirMoverColuna, goTotalizarValores, goPermitePaginacao,
+                    goColumnHidingEnabled, goPermiteAgrupamento, goGridReadOnly, goExibirNavigator,
+                    goCelulaAlturaAutomatica, goHeaderAulturaAutomatica});
 }
 
 void TnDPConsultaPersonalizada::ConfigurarCatalogo(TnCatalogoConsulta &) {}
@@ -914,6 +918,8 @@ void FormatarColunaConsulta(TnField &campo, const TnConstrutorConsultaPersonaliz
             if (!c.Formato.isEmpty())
                 campo.SetDisplayFormat(c.Formato);
             campo.SetVisible(!c.Oculta);
+            // Only what the query sums is totalled under the grid.
+            campo.Def().Totalizar = c.Soma;
         }
 }
 

@@ -183,6 +183,7 @@ public:
         TFieldType Tipo = ftUnknown;
         int Precisao = 0, Escala = 0;
         bool Total = false;
+        bool Soma = false;   // a sum: its grid's footer totals it
         bool NaoNulo = false;
         bool Oculta = false; // a key column added for reading in packets
         bool Centavos = false; // an exact product: the statement gives it in cents

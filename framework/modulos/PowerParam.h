@@ -427,6 +427,10 @@ public:
     // drawn bold on money green, #C0DCC0); empty: every row is drawn alike.
     const QString &CampoEstiloLinha() const { return FCampoEstilo; }
     void SetCampoEstiloLinha(const QString &campo) { FCampoEstilo = campo; }
+    // A field whose column takes the grid's free width, its texts wrapped (a description
+    // read whole); empty: every column as wide as its caption and format.
+    const QString &CampoElastico() const { return FCampoElastico; }
+    void SetCampoElastico(const QString &campo) { FCampoElastico = campo; }
     // Caption of the tab that shows the grid.
     const QString &CaptionResultado() const { return FCaptionResultado; }
     void SetCaptionResultado(const QString &c) { FCaptionResultado = c; }
@@ -460,6 +464,7 @@ private:
     bool FOrdenar = false;
     bool FPesquisa = false;
     QString FCampoEstilo;
+    QString FCampoElastico;
     QString FCaptionResultado = QStringLiteral("Resultado");
     QPointer<TnAction> FAcaoGrade;
     std::vector<TnAcaoLinha> FAcoesLinha;
@@ -490,6 +495,9 @@ public:
     // The master grid's open-register action (its Mestre is Dados): a double-click on a
     // master row and the tab's button run it, offered only while it is Habilitada.
     QPointer<TnActAbrirCadastro> AcaoAbrir;
+    // The options of the tab's grids, master and detail alike (OpcoesGrade.h); the grids
+    // are read-only whatever they say.
+    TnOpcoesGrade Opcoes{goGridReadOnly};
 
 private:
     std::unique_ptr<TnClientDataSet> FDetalhe;

@@ -69,6 +69,7 @@ TOrvoDPAuditoriaInv::TOrvoDPAuditoriaInv() : TnDMPowerParamGrid(kDeclaracao)
     SetDBGridOrdenar(false);
     SetPesquisa(false);
     SetCampoEstiloLinha(QStringLiteral("TITULO"));
+    SetCampoElastico(QStringLiteral("DESCRICAO")); // findings read whole
     SetCaptionResultado(QStringLiteral("Executar"));
     nClientDataSet().SetLogChanges(false);
     PrepararGrade();
@@ -309,13 +310,22 @@ void TOrvoDPAuditoriaInv::RemoverItensCorrigidos()
     FClone->SetRange(chave, chave);
     const auto soltar = qScopeGuard([this] { FClone->CancelRange(); });
     FClone->First();
+    QList<int> auditores; // of the findings gone
     while (!FClone->Eof()) {
         const int h = hash.AsInteger();
-        if (h != 0 && ValidarItemAuditoria(h))
+        if (h != 0 && ValidarItemAuditoria(h)) {
+            if (const int a = FClone->Fields(cIndice).AsInteger(); !auditores.contains(a))
+                auditores << a;
             FClone->Delete();
-        else
+        } else
             FClone->Next();
     }
+    FClone->CancelRange();
+    // A title with no finding left under it goes with its last one.
+    const QString indiceTitulo = QStringLiteral("INDICE;TITULO");
+    for (int a : std::as_const(auditores))
+        if (!FClone->Locate(indiceTitulo, QVariantList{a, 2}) && FClone->Locate(indiceTitulo, QVariantList{a, 1}))
+            FClone->Delete();
 }
 
 // ---- form -------------------------------------------------------------------------------

@@ -25,8 +25,10 @@ std::vector<TnDefCampo> Campos(bool consulta)
                                     "Quantidade consumida do item");
     if (!consulta)
         quantidade.Def.EditFormat = QStringLiteral("##,##0.000000");
-    return {CampoEmpresaK(),
-            CampoEstabK(),
+    TnDefCampo empresa = CampoEmpresaK(), estab = CampoEstabK();
+    empresa.Def.Visivel = estab.Def.Visivel = consulta;
+    return {empresa,
+            estab,
             {.Nome = "DATALCTOFIS", .Tipo = ftDate, .Requerido = true,
              .Def = {.Chave = "DICDATAMESANO", .Visivel = false}},
             {.Nome = "CODIGOORDEMPRODUCAO", .Tipo = ftString, .Tamanho = 30, .Requerido = true,

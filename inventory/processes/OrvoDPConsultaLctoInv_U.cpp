@@ -61,13 +61,14 @@ TnDefCampo Numero(const char *nome, const char *caption, TFieldType tipo)
 }
 
 // The result columns, in the grid's order. Quantities and unit costs are kept as the entry
-// keeps them (doubles), rounded to the company's decimals; the total cost is money.
+// keeps them (doubles), rounded to the company's decimals; the total cost is money. The
+// footer totals quantities and costs, never unit costs.
 const TnDefCampo kCampos[] = {
     {.Nome = "DATAINVENT", .Tipo = ftDate, .Def = {.Chave = "DICDATAMESANO", .DisplayLabel = QString::fromUtf8("Período")}},
     {.Nome = "CODIGOPRODUTO", .Tipo = ftLargeint, .Def = {.Chave = "CODIGOPRODUTO", .DisplayLabel = "Produto"}},
     {.Nome = "DESCRPRODUTO", .Tipo = ftString, .Tamanho = 120, .Def = {.DisplayLabel = QString::fromUtf8("Descrição")}},
     Numero("QUANTIDADE", "Quantidade", ftFloat),
-    Numero("CUSTOUNIT", "Custo Unitário", ftFloat),
+    {.Nome = "CUSTOUNIT", .Tipo = ftFloat, .Def = {.DisplayLabel = QString::fromUtf8("Custo Unitário"), .Totalizar = false}},
     Numero("CUSTOTOTAL", "Custo Total", ftBCD),
     {.Nome = "CODIGOESTAB", .Tipo = ftSmallint, .Def = {.Chave = "CODIGOESTAB"}},
     {.Nome = "OBSERVACAO", .Tipo = ftString, .Tamanho = 40, .Def = {.DisplayLabel = QString::fromUtf8("Observação")}},

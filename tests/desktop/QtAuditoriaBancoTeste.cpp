@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QHeaderView>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -50,6 +51,21 @@ TEST_F(AuditoriaQtBanco, TitulosEmNegritoSobreVerdeEDuploCliqueNelesNaoAbre)
     const QRect celula = f->Grade()->visualRect(m->index(0, 1));
     EXPECT_EQ(f->Grade()->viewport()->grab().toImage().pixelColor(celula.center()), QColor(0xC0, 0xDC, 0xC0));
     teste::Capturar(f, "auditoria");
+    // The description takes the free width, its texts wrapped; the window opened with room
+    // for ten rows.
+    QHeaderView *h = f->Grade()->horizontalHeader();
+    int descricao = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8("Descrição da Auditoria"))
+            descricao = c;
+    ASSERT_GE(descricao, 0);
+    EXPECT_EQ(h->sectionResizeMode(descricao), QHeaderView::Stretch);
+    EXPECT_TRUE(f->Grade()->wordWrap());
+    EXPECT_GE(f->Grade()->viewport()->height(), 10 * f->Grade()->verticalHeader()->defaultSectionSize());
+    const int antes = h->sectionSize(descricao);
+    f->resize(f->width() + 300, f->height());
+    QApplication::processEvents();
+    EXPECT_GE(h->sectionSize(descricao), antes + 250);
 
     f->Grade()->setCurrentIndex(m->index(0, 0));
     emit f->Grade()->doubleClicked(m->index(0, 0));

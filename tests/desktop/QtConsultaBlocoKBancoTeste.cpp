@@ -3,14 +3,17 @@
 // and the screenshots of two tabs.
 #include "BancoOrvo.h"
 #include "InteracaoTeste.h"
+#include "Personalizacao.h"
 #include "QtEditores.h"
 #include "QtForms.h"
+#include "QtGradeOpcoes.h"
 #include "QtProcesso.h"
 #include "QtTeste.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -79,4 +82,76 @@ TEST_F(ConsultaBlocoKQtBanco, DezAbasComMestreDetalheECabecalho)
     EXPECT_NE(k210->findChild<QAction *>("nActAbrirK210"), nullptr);
     teste::Capturar(f, "consulta_bloco_k_k210");
     delete f.data();
+}
+
+// Every grid of the tabs with the options of the other consultations' grids (filter bar,
+// totals under the quantities, paging, for the master and the detail); the period starts
+// as the selected inventory month, and a run in the window is offered again to the user,
+// its dates only while that month stays selected.
+TEST_F(ConsultaBlocoKQtBanco, OpcoesDasGradesEParametrosLembrados)
+{
+    TnInteracaoTeste usuario;
+    for (const char *sql :
+         {"insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, DESCRPRODUTO) values (1, 10, 'Parafuso'), (1, 20, 'Arruela')",
+          "insert into SPEDFISK200 (CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, CODIGOPRODUTO, INDICADORESTOQUE, SEQ, "
+          "QUANTIDADE) values (1, 1, '2024-03-31', 10, 0, 1, 12.5), (1, 1, '2024-03-31', 20, 1, 1, 3)",
+          "insert into SPEDFISK210 (CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, SEQK210, CODIGOPRODUTO, QUANTIDADE) "
+          "values (1, 1, '2024-03-01', 1, 10, 2)",
+          "insert into SPEDFISK215 (CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, SEQK210, CODIGOPRODUTO, QUANTIDADE) "
+          "values (1, 1, '2024-03-01', 1, 20, 1)"})
+        con().Executar(QString::fromLatin1(sql));
+    SelecionarData(QDate(2024, 3, 1));
+    const auto abrir = [] {
+        auto *f = qobject_cast<TnFrmProcesso *>(CriarFormModulo(CriarDM("TOrvoDPConsultaLctoSpedBlocoK"), nullptr));
+        f->resize(1100, 700);
+        f->show();
+        return QPointer<TnFrmProcesso>(f);
+    };
+    QPointer<TnFrmProcesso> f = abrir();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Editor("pDataInicial")->Texto(), "01/03/2024");
+    EXPECT_EQ(f->Editor("pDataFinal")->Texto(), "31/03/2024");
+    f->Editor("pCodigoEstab")->SetTexto("1");
+    emit f->Editor("pCodigoEstab")->Editado();
+    f->Editor("pCodigoProduto")->SetTexto("10;20");
+    emit f->Editor("pCodigoProduto")->Editado();
+    ASSERT_TRUE(f->Executar()) << usuario.Avisos.join('|').toStdString();
+    QApplication::processEvents();
+
+    QWidget *k200 = f->Resultados()->widget(0);
+    for (const char *nome : {"barraFiltro", "navegadorGrade", "gruposGrade"})
+        EXPECT_NE(k200->findChild<QWidget *>(nome), nullptr) << nome;
+    auto *rodape = k200->findChild<TnRodapeTotais *>();
+    auto *grade = k200->findChild<QTableView *>("gradeMestre");
+    ASSERT_NE(rodape, nullptr);
+    ASSERT_NE(grade, nullptr);
+    EXPECT_TRUE(grade->alternatingRowColors());
+    int quantidade = -1;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        if (grade->model()->headerData(c, Qt::Horizontal).toString() == "Quantidade em Estoque")
+            quantidade = c;
+    ASSERT_GE(quantidade, 0);
+    EXPECT_TRUE(rodape->Texto(quantidade).startsWith("15,5")) << rodape->Texto(quantidade).toStdString();
+    QWidget *k210 = f->Resultados()->widget(1);
+    EXPECT_EQ(k210->findChildren<TnRodapeTotais *>().size(), 2); // master and detail
+    EXPECT_EQ(k210->findChildren<TnBarraFiltro *>().size(), 2);
+    f->Resultados()->setCurrentIndex(1);
+    QApplication::processEvents();
+    teste::Capturar(f, "consulta_bloco_k_opcoes");
+    delete f.data();
+
+    // The next window offers the last run's values.
+    f = abrir();
+    EXPECT_EQ(f->Editor("pCodigoEstab")->Texto(), "1");
+    EXPECT_EQ(f->Editor("pCodigoProduto")->Texto(), "10;20");
+    EXPECT_EQ(f->Editor("pDataFinal")->Texto(), "31/03/2024");
+    delete f.data();
+    // Another inventory month: its days, the filters kept.
+    SelecionarData(QDate(2024, 4, 1));
+    f = abrir();
+    EXPECT_EQ(f->Editor("pDataInicial")->Texto(), "01/04/2024");
+    EXPECT_EQ(f->Editor("pDataFinal")->Texto(), "30/04/2024");
+    EXPECT_EQ(f->Editor("pCodigoProduto")->Texto(), "10;20");
+    delete f.data();
+    CriarINIModuloCfg()->remove(PegarSectionUsuario("TOrvoDPConsultaLctoSpedBlocoK"));
 }

@@ -6,6 +6,7 @@
 #include "QtCadastro.h"
 #include "QtEditores.h"
 #include "QtGrade.h"
+#include "QtGradeOpcoes.h"
 #include "QtInteracao.h"
 #include "QtProcesso.h"
 #include "QtTeste.h"
@@ -112,6 +113,12 @@ TEST_F(QtConsultaLancamentosBanco, GradeAbreOCadastroPorTodosOsCaminhos)
     EXPECT_EQ(grade->model()->data(grade->model()->index(0, 4)).toString(), "1,235");   // 3 cost decimals
     EXPECT_EQ(grade->model()->data(grade->model()->index(0, 5)).toString(), "148,630"); // cents shown with 3
     EXPECT_EQ(f->focusWidget(), grade); // the rows found take the focus
+    // The footer totals quantities and costs, never unit costs.
+    auto *rodape = f->findChild<TnRodapeTotais *>();
+    ASSERT_NE(rodape, nullptr);
+    EXPECT_EQ(rodape->Texto(3), "3.144");
+    EXPECT_TRUE(rodape->Texto(4).isEmpty());
+    EXPECT_FALSE(rodape->Texto(5).isEmpty());
     teste::Capturar(f, "consulta_lancamentos");
 
     // Each way opens the register on the current row, modally, without a new-record action.

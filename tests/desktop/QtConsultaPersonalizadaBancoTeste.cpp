@@ -4,11 +4,13 @@
 #include "ConsultaPersonalizada.h"
 #include "QtEditores.h"
 #include "QtGrade.h"
+#include "QtGradeOpcoes.h"
 #include "QtInteracao.h"
 #include "QtProcesso.h"
 #include "QtTeste.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QScopeGuard>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@ protected:
         if (IsSkipped())
             return;
         InserirProdutos("Parafuso sextavado", 2);
+        con().Executar("update CFGEMPRESAINV set QTDECASADECIMALQTD = 1 where CODIGOEMPRESA = 1");
         const QVariantList lctos[] = {{1, "2024-03-01", 1, 120.4, 1.25}, {1, "2024-03-01", 2, 3000, 0.05},
                                       {2, "2024-03-01", 1, 7, 1.5}, {2, "2024-04-01", 2, 15, 0.8}};
         for (const QVariantList &l : lctos)
@@ -80,5 +83,20 @@ TEST_F(QtConsultaPersonalizadaBanco, ConsultaSalvaAbertaPeloMenuRodaNaJanela)
     EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Quantidade total"));
     EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("300,50")); // 150.50 + 150
     EXPECT_EQ(m->data(m->index(2, 2)).toString(), QStringLiteral("12,00"));
+    // Quantities with the company's decimals (one here), the sums totalled under the grid.
+    EXPECT_EQ(m->data(m->index(0, 3)).toString(), QStringLiteral("3.120,4"));
+    auto *rodape = f->findChild<TnRodapeTotais *>();
+    ASSERT_NE(rodape, nullptr);
+    EXPECT_EQ(rodape->Texto(2), QStringLiteral("323,00"));
+    EXPECT_EQ(rodape->Texto(3), QStringLiteral("3.142,4"));
+    EXPECT_TRUE(rodape->Texto(0).isEmpty());
+    EXPECT_NE(f->findChild<TnBarraFiltro *>(), nullptr);
+    // A second click on a caption sorts the other way.
+    QHeaderView *h = grade->horizontalHeader();
+    emit h->sectionClicked(2);
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("10,50"));
+    emit h->sectionClicked(2);
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("300,50"));
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
     teste::Capturar(f, "consulta_personalizada");
 }

@@ -6,6 +6,7 @@
 #include "QtCadastro.h"
 #include "QtEditores.h"
 #include "QtForms.h"
+#include "QtGrade.h"
 #include "QtTeste.h"
 
 #include <QAction>
@@ -149,6 +150,9 @@ TEST_F(LctoInvQtBanco, TecladoEValoresCopiados)
     EXPECT_TRUE(p->AvisoCopia()->isVisibleTo(FForm));
     EXPECT_EQ(p->AvisoCopia()->text(), QString::fromUtf8("Valores copiados do registro anterior: Quantidade e Custo "
                                                          "Unitário. Digite para substituir."));
+    // The focus is in the product, which the user types first.
+    EXPECT_EQ(QApplication::focusWidget(), Editor("CODIGOPRODUTO")->Entrada());
+    Digitar("CODIGOPRODUTO", "R-502");
     p->Paginas()->setCurrentWidget(qtde->parentWidget());
     teste::Capturar(FForm, "lancamento_copiado");
 
@@ -169,7 +173,6 @@ TEST_F(LctoInvQtBanco, TecladoEValoresCopiados)
     custo->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(custo->selectedText(), custo->text());
-    Digitar("CODIGOPRODUTO", "R-502");
     Editor("MOTIVOINVENTARIO")->SetTexto(QString::fromUtf8("No final no período"));
     emit Editor("MOTIVOINVENTARIO")->Editado();
     EXPECT_TRUE(Editor("PRECOUNIT")->Destacado());
@@ -338,4 +341,79 @@ TEST_F(LctoInvQtBanco, ExclusaoRecusadaFicaNoProduto)
     EXPECT_EQ(ds.FieldByName("CODIGOPRODUTO").AsInteger(), 1001);
     EXPECT_EQ(Linhas("PRODUTO", "CODIGOPRODUTO = 1001"), 1);
     teste::Capturar(produtos, "produto_exclusao_recusada");
+}
+
+// The property tab of an entry: Ctrl+S saves a new entry from inside it, as the button does;
+// a new entry's first field takes the focus whatever tab was showing; a stored line shows
+// its property indicator from the start.
+TEST_F(LctoInvQtBanco, AbaPropriedade)
+{
+    con().Executar("insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, REFERENPRODUTO, DESCRPRODUTO) values "
+                   "(1, 501, 'R-501', 'Prego'), (1, 502, 'R-502', 'Martelo')");
+    con().Executar("insert into LCTOINV (CODIGOEMPRESA, CODIGOESTAB, DATAINVENT, CODIGOPRODUTO, MOTIVOINVENTARIO, "
+                   "QTDEESTOQUE, PRECOUNIT, DATAHORALCTOINV, CODIGOUSUARIO, ORIGEMDADO) "
+                   "values (1, 1, '2020-01-31', 502, 1, 4, 2, '2020-02-01 08:00:00', 1, 2)");
+    con().Executar("insert into LCTOINVPROPRIEDADE (CODIGOEMPRESA, CODIGOESTAB, DATAINVENT, CODIGOPRODUTO, "
+                   "MOTIVOINVENTARIO, SEQ, INDICADORPROPRIEDADE, QUANTIDADE, PRECOUNIT) "
+                   "values (1, 1, '2020-01-31', 502, 1, 1, 0, 4, 2)");
+    delete FForm.data();
+    FForm = qobject_cast<TnFrmCadastro *>(CriarFormModulo(CriarDM(QStringLiteral("TOrvoDMLctoInv")), nullptr));
+    ASSERT_NE(FForm, nullptr);
+    FForm->show();
+    FForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm));
+    TnPainelCadastro *p = FForm->Painel();
+    TnPainelCadastro *prop = nullptr;
+    for (TnPainelCadastro *d : FForm->PaineisDetalhe())
+        if (d->Modulo()->ClassName() == "TOrvoDMLctoInvPropriedade")
+            prop = d;
+    ASSERT_NE(prop, nullptr);
+    int aba = -1;
+    for (int i = 0; i < p->Paginas()->count(); ++i)
+        if (p->Paginas()->tabText(i).startsWith("Propriedade"))
+            aba = i;
+    ASSERT_GE(aba, 0);
+
+    // The stored line of the entry first shown: "Estoque Próprio", not a blank.
+    ASSERT_EQ(p->Modulo()->nClientDataSet().FieldByName("CODIGOPRODUTO").AsInteger(), 502);
+    p->Paginas()->setCurrentIndex(aba);
+    QApplication::processEvents();
+    const QString proprio = QString::fromUtf8("Estoque Próprio");
+    if (TnEditor *e = prop->Editor("INDICADORPROPRIEDADE"))
+        EXPECT_EQ(e->Texto(), proprio);
+    else {
+        ASSERT_NE(prop->Grade(), nullptr);
+        const QAbstractItemModel *m = prop->Grade()->model();
+        int coluna = -1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == "Indicador Propr.")
+                coluna = c;
+        ASSERT_GE(coluna, 0);
+        EXPECT_EQ(m->index(0, coluna).data().toString(), proprio);
+    }
+    teste::Capturar(FForm, "lancamento_aba_propriedade");
+
+    // Incluir with the property tab showing: the focus goes to the entry's product.
+    p->Botao(brIncluir)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(FForm->Inserindo());
+    EXPECT_EQ(QApplication::focusWidget(), Editor("CODIGOPRODUTO")->Entrada());
+    Digitar("CODIGOPRODUTO", "R-501");
+    Editor("MOTIVOINVENTARIO")->SetTexto(QString::fromUtf8("No final no período"));
+    emit Editor("MOTIVOINVENTARIO")->Editado();
+    Digitar("QTDEESTOQUE", "3");
+    Digitar("PRECOUNIT", "1,5");
+
+    // Ctrl+S from inside the property tab saves the entry.
+    p->Paginas()->setCurrentIndex(aba);
+    QApplication::processEvents();
+    QWidget *dentro = prop->Grade() ? static_cast<QWidget *>(prop->Grade()) : prop;
+    dentro->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(prop->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == prop);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(FUsuario.Avisos.isEmpty()) << FUsuario.Avisos.join('|').toStdString();
+    EXPECT_FALSE(FForm->Inserindo());
+    EXPECT_EQ(Linhas("LCTOINV", "CODIGOPRODUTO = 501 and QTDEESTOQUE = 3"), 1);
 }

@@ -249,7 +249,7 @@ TEST_F(JanelaPrincipal, AtalhoRepetidoFicaComORegistro)
     nUnRegisterClass("TTesteDMAtalho");
 }
 
-// F7 (company and branch) answers while a module's window has the focus.
+// F7 (company and branch) and Ctrl+Q (leave) answer while a module's window has the focus.
 TEST_F(JanelaPrincipal, TeclaDeSelecaoNaJanelaDeUmModulo)
 {
     TTesteMenu janela;
@@ -271,5 +271,13 @@ TEST_F(JanelaPrincipal, TeclaDeSelecaoNaJanelaDeUmModulo)
     });
     QTest::keyClick(form, Qt::Key_F7);
     EXPECT_EQ(titulo, "Trocar Empresa e Estabelecimento");
+    // Ctrl+Q leaves from there too.
+    QAction *sair = janela.AcaoDoMenu("Arquivos\\Sair");
+    ASSERT_NE(sair, nullptr);
+    EXPECT_EQ(sair->shortcutContext(), Qt::ApplicationShortcut);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(form, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(janela.isVisible());
     form->close();
 }

@@ -91,7 +91,7 @@ TEST_F(SelecaoBanco, DialogoDeSelecaoSegueAEmpresaEscolhida)
         EXPECT_EQ(usuario.Avisos, QStringList({"\"13/2024\" não é um mês válido: informe o mês e o ano (mm/aaaa)."}));
         EXPECT_EQ(periodo->text(), "13/2024");
         EXPECT_TRUE(dlg->isVisible());
-        teste::Digitar(periodo, "6/2024");
+        teste::Digitar(periodo, "062024"); // the digits, without the separator
         EXPECT_EQ(dlg->Valor("DataInvent"), QVariant(QDate(2024, 6, 1)));
         EXPECT_TRUE(teste::Clicar(w, "Ok"));
     });

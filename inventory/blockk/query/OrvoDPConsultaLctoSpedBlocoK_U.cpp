@@ -8,7 +8,11 @@
 #include "Literais.h"
 #include "OrvoConsultaLctoBlocoKFactory_U.h"
 #include "OrvoConsultaRotinaBlocoKBase_U.h"
+#include "Personalizacao.h"
+#include "Variaveis.h"
 #include "Valores.h"
+
+#include <QSettings>
 
 namespace {
 
@@ -80,6 +84,28 @@ const char *ChaveDetalhe(quint16 registro)
 
 QString NomeAba(quint16 registro) { return QStringLiteral("K%1").arg(registro); }
 
+// Every grid of the tabs, as the other consultations' grids.
+const TnOpcoesGrade kOpcoesGrade{goAutoInsert, goZebrar, goPermitirFiltro, goPermitirMoverColuna, goTotalizarValores,
+                                 goPermitePaginacao, goColumnHidingEnabled, goPermiteAgrupamento, goGridReadOnly,
+                                 goExibirNavigator, goMostrarExpandirDetalhesVazios, goCelulaAlturaAutomatica,
+                                 goHeaderAulturaAutomatica};
+
+// The parameters a run keeps for the user (the company follows the selection), and the
+// inventory month its dates were kept for.
+const char *const kGuardados[] = {kEstab, kDataInicial, kDataFinal, kPessoa, kProduto, kNCM};
+const char *const kMesGuardado = "MesInventario";
+
+QString SecaoPreferencias() { return PegarSectionUsuario(QStringLiteral("TOrvoDPConsultaLctoSpedBlocoK")); }
+
+// The selected inventory month (its first day); null without one.
+QDate MesSelecionado()
+{
+    TnSelecao &selecao = Selecao();
+    const QDate d = selecao.Existe(QStringLiteral("DataInvent")) ? selecao.GetParams(QStringLiteral("DataInvent")).AsDate()
+                                                                  : gDataInicialAtivo;
+    return d.isValid() ? PrimeiroDiaDoMes(d) : QDate();
+}
+
 TOrvoConsultaRotinaBlocoKBase &Rotina(std::unique_ptr<IRelacionarRotinaBlocoK> &r)
 {
     return dynamic_cast<TOrvoConsultaRotinaBlocoKBase &>(*r);
@@ -112,6 +138,7 @@ TOrvoDPConsultaLctoSpedBlocoK::TOrvoDPConsultaLctoSpedBlocoK()
         }
         // Until the first run the grid shows one empty band above its columns.
         aba.Dados.GridBands().Add(QStringLiteral("Empresa"), QString());
+        aba.Opcoes = kOpcoesGrade;
 
         auto *acao = new TnActAbrirCadastro(FAcoes);
         acao->SetName(QStringLiteral("nActAbrir") + NomeAba(a.Registro));
@@ -153,6 +180,53 @@ TnClientDataSet *TOrvoDPConsultaLctoSpedBlocoK::cdsDetalheK(quint16 registro) co
 TnActAbrirCadastro *TOrvoDPConsultaLctoSpedBlocoK::nActAbrirK(quint16 registro) const
 {
     return AbaDe(registro).AcaoAbrir.data();
+}
+
+// ---- the parameters ----------------------------------------------------------------------
+
+void TOrvoDPConsultaLctoSpedBlocoK::AposCriar()
+{
+    TnDMPowerParamTab::AposCriar();
+    const QDate mes = MesSelecionado();
+    if (mes.isValid()) {
+        Param(QString::fromLatin1(kDataInicial)).SetValue(mes);
+        Param(QString::fromLatin1(kDataFinal)).SetValue(UltimoDiaDoMes(mes));
+    }
+}
+
+void TOrvoDPConsultaLctoSpedBlocoK::AntesConfigurar(TnFormModulo *form)
+{
+    TnDMPowerParamTab::AntesConfigurar(form);
+    if (!form)
+        return;
+    const QDate mes = MesSelecionado();
+    const std::unique_ptr<QSettings> ini = CriarINIModuloCfg();
+    const QString secao = SecaoPreferencias() + u'/';
+    if (!ini->contains(secao + QString::fromLatin1(kMesGuardado)))
+        return;
+    const bool mesmoMes = ini->value(secao + QString::fromLatin1(kMesGuardado)).toString() == mes.toString(Qt::ISODate);
+    for (const char *alias : kGuardados) {
+        const bool data = alias == kDataInicial || alias == kDataFinal;
+        if (data && !mesmoMes)
+            continue;
+        const QString valor = ini->value(secao + QString::fromLatin1(alias)).toString();
+        TnpqParamItem &p = Param(QString::fromLatin1(alias));
+        // A value kept that no longer reads (a date) leaves the parameter as it starts.
+        try {
+            p.SetText(valor);
+        } catch (const Exception &) {
+        }
+        ParamChange(p);
+    }
+}
+
+void TOrvoDPConsultaLctoSpedBlocoK::GuardarParametros()
+{
+    const std::unique_ptr<QSettings> ini = CriarINIModuloCfg();
+    const QString secao = SecaoPreferencias() + u'/';
+    for (const char *alias : kGuardados)
+        ini->setValue(secao + QString::fromLatin1(alias), Param(QString::fromLatin1(alias)).Text());
+    ini->setValue(secao + QString::fromLatin1(kMesGuardado), MesSelecionado().toString(Qt::ISODate));
 }
 
 // ---- the run ------------------------------------------------------------------------------
@@ -229,6 +303,8 @@ void TOrvoDPConsultaLctoSpedBlocoK::Executar()
         aba.Dados.GridBands().AtualizarBandasGrid();
     }
     ResultadoAlterado();
+    if (Form()) // what the user ran in the window
+        GuardarParametros();
 }
 
 static TnRegistrador<TOrvoDPConsultaLctoSpedBlocoK> gRegistro("TOrvoDPConsultaLctoSpedBlocoK");

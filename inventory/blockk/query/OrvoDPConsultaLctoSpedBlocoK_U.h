@@ -9,6 +9,10 @@
 // A run reads every family into datasets of its own and only then puts all of them in the
 // tabs: a failing family leaves every tab as it was. The company follows the active one; a
 // run without it is refused on the parameter.
+//
+// The period starts as the selected inventory month (its first and last day). A run in the
+// window that ends well keeps its parameters in the user's preferences; the next window
+// offers them again, its dates only while the same inventory month is selected.
 #include "OrvoConsultaLctoSpedBlocoKConfig_U.h"
 #include "PowerParam.h"
 
@@ -32,6 +36,8 @@ public:
     static void GerarPrincAction(const TnClasseInfo &classe, TnActionList &lista, const TnEventoAcao &evento,
                                  const TnModulos &modulos);
 
+    void AposCriar() override;
+    void AntesConfigurar(TnFormModulo *form) override;
     void ValidarDado() override;
     void Executar() override;
 
@@ -48,6 +54,7 @@ public:
 private:
     TnAbaResultado &AbaDe(quint16 registro) const;
     void LerConfig();
+    void GuardarParametros();
 
     TnActionList *FAcoes;
     TConsultaLctoSpedBlocoKConfig FConfig;
