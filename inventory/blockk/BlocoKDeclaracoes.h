@@ -25,6 +25,7 @@ struct TnDeclaracaoBlocoK {
     TnTipoForm TipoForm = ntfCadPage;
     bool ChaveAlteravel = false;  // the key may change on an existing row
     bool InsercaoAutomatica = true;
+    const char *CaptionOrdem = "";  // caption of the grid's order (UTF-8); empty: none
     TnDefAcao Acao{};             // the menu action (module 3)
     TnDefMenu Menu{};             // the form's menu metadata (DefAdic.Menus)
 };
@@ -65,5 +66,12 @@ public:
     {
         static const TnDefCadastro kDeclaracao = CadastroBlocoK(Linha(), campos());
         return kDeclaracao;
+    }
+    // A required field left empty is said before any rule of the record judges the empty
+    // value (an item without a product is no product of a refused type).
+    void ValidarDado() override
+    {
+        this->nClientDataSet().ExigirRequeridos();
+        Base::ValidarDado();
     }
 };
