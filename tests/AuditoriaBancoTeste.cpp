@@ -1,6 +1,7 @@
 // The six audit rules as the program loads them (OrvoCore, found by their codes): what each
 // finds over a range of dates, the messages and keys of their findings, the re-check, and
 // opening a finding's entry in the entry register.
+#include "AbrirCadastro.h"
 #include "Auditoria.h"
 #include "FormFalso.h"
 #include "InteracaoTeste.h"
@@ -241,6 +242,43 @@ TEST_F(AuditoriaProcessoBanco, RegrasNaOrdemDadaUmaVezETituloSoQuandoAcham)
     FDp->SetParamText("pAuditoria", "1;a");
     EXPECT_FALSE(Falha(FDp, &param).isEmpty());
     EXPECT_EQ(param, "pAuditoria");
+
+    // Codes are numbers: "01" is rule 1 again, and runs once.
+    Rodar("1;01; 1");
+    EXPECT_EQ(Grade(), Linhas({"T|Ausência de informações de propriedade.", kSemProp}));
+
+    // A company or branch beyond its column is refused on its parameter, never wrapped.
+    for (const char *alias : {"pCodigoEmpresa", "pCodigoEstab"}) {
+        for (const char *valor : {"2147483648", "32768", "-32769"}) {
+            FDp->SetParamText(alias, valor);
+            EXPECT_EQ(Falha(FDp, &param),
+                      QStringLiteral("O valor %1 está fora da faixa do parâmetro \"%2\".")
+                          .arg(valor, FDp->Param(alias).Caption()));
+            EXPECT_EQ(param, alias);
+        }
+        FDp->SetParamText(alias, "1");
+    }
+}
+
+// The open-register action of the grid and the form's two status panels.
+TEST_F(AuditoriaProcessoBanco, AcaoDeAbrirOLancamentoEPaineis)
+{
+    Criar();
+    const auto *a = qobject_cast<TnActAbrirCadastro *>(FDp->AcaoGrade());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Name(), "nActAbrirLctoInv");
+    EXPECT_EQ(a->Caption(), "nActAbrirLctoInv");
+    EXPECT_EQ(a->Category(), "Actions Varnel");
+    EXPECT_EQ(a->ImageIndex(), 160);
+    EXPECT_EQ(a->ShortCut(), "Ctrl+Enter");
+    EXPECT_FALSE(a->ControlaDireito());
+    EXPECT_FALSE(a->LogBanco);
+    EXPECT_EQ(a->ClasseCadastro, "TOrvoDMLctoInv");
+    EXPECT_EQ(a->Mestre, &FDp->nClientDataSet());
+    EXPECT_EQ(a->CamposMestre, "CODIGOEMPRESA;CODIGOESTAB;CHAVELCTO");
+    EXPECT_EQ(a->CamposDetalhe, "CODIGOEMPRESA;CODIGOESTAB;CODIGOPRODUTO");
+    EXPECT_TRUE(FForm.Chamadas.contains("Largura:0:300"));
+    EXPECT_TRUE(FForm.Chamadas.contains("Painel:1:"));
 }
 
 TEST_F(AuditoriaProcessoBanco, AbrirRemoveSoOsCorrigidosDoMesmoRotuloEProduto)
@@ -297,4 +335,42 @@ TEST_F(AuditoriaProcessoBanco, FalhaNumaRegraGuardaAsAnterioresEAReverificacao)
     };
     FDp->DBGridDblClick();
     EXPECT_EQ(Grade(), Linhas({"T|Ausência de informações de propriedade.", "Inventário|20|Produto não possui inform"}));
+}
+
+// Each rule starts the total bar again with its caption and advances it once per row read.
+TEST_F(AuditoriaBanco, ProgressoUmPassoPorLinhaLidaComALegendaDaRegra)
+{
+    for (qint64 p : {10, 20, 30})
+        Produto(p);
+    Lcto(1, kFev1, 10, 1);
+    Lcto(1, kFev15, 20, 1);
+    Lcto(1, kFev29, 30, 1, 4, 2.5);
+    Propriedade(1, kFev29, 30, 1, 1, 4, 2.5);
+    const char *const legendas[] = {
+        "Verificando ausência de informações de propriedade...",
+        "Verificando ausência de informações de CST...",
+        "Verificando ausência de conta contábil no detalhamento de propriedade...",
+        "Verificando diferença na quantidade entre lançamento do inventário e propriedade...",
+        "Verificando diferença no custo unitário entre lançamento do inventário e propriedade...",
+        "Verificando ausência da base de cálculo no detalhamento da CST...",
+    };
+    // Rows read: two entries without lines; one line without CST or account; none for
+    // rules 4 to 6 (the line agrees with its entry).
+    const qint64 lidas[] = {2, 1, 1, 0, 0, 0};
+    const std::unique_ptr<TnProgresso> progresso = CriarProgresso();
+    progresso->SetIntervaloMinimo(0);
+    progresso->MostrarSimples();
+    for (int codigo = 1; codigo <= 6; ++codigo) {
+        progresso->ConfigurarProgressoTotal(7); // what an earlier step left
+        progresso->SetProgressoTotal(5);
+        const int antes = FUsuario.AtualizacoesProgresso;
+        const std::shared_ptr<InAuditor> auditor = CriarAuditor(codigo, 1, 1, kFev1, kFev29, progresso.get());
+        ASSERT_NE(auditor, nullptr);
+        auditor->Auditar();
+        EXPECT_EQ(progresso->Estado().Texto, QString::fromUtf8(legendas[codigo - 1])) << codigo;
+        EXPECT_EQ(progresso->Estado().MaximoTotal, 0) << codigo;
+        EXPECT_EQ(progresso->Estado().PosicaoTotal, lidas[codigo - 1]) << codigo;
+        // Cleared, captioned, then one update per row.
+        EXPECT_GE(FUsuario.AtualizacoesProgresso - antes, 2 + lidas[codigo - 1]) << codigo;
+    }
 }

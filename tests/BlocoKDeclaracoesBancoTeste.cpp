@@ -55,6 +55,40 @@ TEST(BlocoKDeclaracoes, ComandoDaTabelaOrdenadoPelaChave)
     EXPECT_EQ(r.Caption, QString::fromUtf8("Consumo Específico Padronizado"));
 }
 
+// The hidden link columns of the detail registers name their link lists; the K290
+// consultation requires no column.
+class BlocoKLigacoesBanco : public BancoOrvoCore {};
+
+TEST_F(BlocoKLigacoesBanco, ColunasDeLigacaoDosDetalhesEConsultaK290)
+{
+    const char *const kEC = "CODIGOEMPRESA;CODIGOESTAB;";
+    const struct {
+        const char *Classe, *Campo;
+        QString Link;
+    } casos[] = {
+        {"TOrvoDMSpedFisK215", "DATALCTOFIS", L1(kEC) + "DATALCTOFIS"},
+        {"TOrvoDMSpedFisK215", "SEQK210", L1(kEC) + "DATALCTOFIS;SEQK210"},
+        {"TOrvoDMSpedFisK235", "DATALCTOFIS", L1(kEC) + "DATALCTOFIS"},
+        {"TOrvoDMSpedFisK235", "CODIGOORDEMPRODUCAO", "CODIGOEMPRESA;DATALCTOFIS;CODIGOORDEMPRODUCAO"},
+        {"TOrvoDMSpedFisK255", "DATAPRODUCAO", L1(kEC) + "DATAPRODUCAO"},
+        {"TOrvoDMSpedFisK265", "DATALCTOFIS", L1(kEC) + "DATALCTOFIS"},
+        {"TOrvoDMSpedFisK265", "SEQK260", L1(kEC) + "DATALCTOFIS;SEQK260"},
+        {"TOrvoDMSpedFisK275", "DATALCTOFIS", L1(kEC) + "DATALCTOFIS"},
+        {"TOrvoDMSpedFisK275", "SEQK270", L1(kEC) + "DATALCTOFIS;SEQK270"},
+    };
+    for (const auto &c : casos) {
+        auto *dm = AbrirDM(L1(c.Classe));
+        ASSERT_NE(dm, nullptr) << c.Classe;
+        const TnField &f = dm->FieldByName(L1(c.Campo));
+        EXPECT_FALSE(f.Visible()) << c.Classe << " " << c.Campo;
+        EXPECT_EQ(f.Def().CamposLink, c.Link) << c.Classe << " " << c.Campo;
+    }
+    auto *k290 = AbrirDM("TOrvoDCSpedFisK290");
+    ASSERT_NE(k290, nullptr);
+    for (int i = 0; i < k290->nClientDataSet().FieldCount(); ++i)
+        EXPECT_FALSE(k290->nClientDataSet().Fields(i).Required()) << k290->nClientDataSet().Fields(i).FieldName().toStdString();
+}
+
 class BlocoKDeclaracaoBanco : public BancoOrvoCore, public ::testing::WithParamInterface<size_t> {
 protected:
     const TnDeclaracaoBlocoK &Linha() const { return DeclaracoesBlocoK().at(GetParam()); }
@@ -94,8 +128,7 @@ TEST_P(BlocoKDeclaracaoBanco, LinhaEModuloRegistrado)
 
     // The module as the library registers it, against its row.
     const TnClasseInfo *info = Registro().Classe(classe);
-    if (!info)
-        return; // not built yet
+    ASSERT_NE(info, nullptr) << "a classe não foi registrada pela biblioteca";
     EXPECT_EQ(info->PegarVerificaSelecao(), QString::fromLatin1(d.Selecao));
     EXPECT_EQ(info->PegarTipoObjeto(), d.TipoObjeto);
     auto *dm = qobject_cast<TnDMClientDataSet *>(CriarDM(classe));
@@ -106,6 +139,28 @@ TEST_P(BlocoKDeclaracaoBanco, LinhaEModuloRegistrado)
     EXPECT_EQ(dm->TipoForm(), d.TipoForm);
     EXPECT_EQ(dm->ChaveAlteravel(), d.ChaveAlteravel);
     EXPECT_EQ(dm->Declaracao().Tabela, QString::fromLatin1(d.Tabela));
+    // Five consultations name their grid's order.
+    const bool ordemPadrao = d.TipoObjeto == 2 && QStringList({"K210", "K260", "K265", "K270", "K275"}).contains(reg);
+    EXPECT_EQ(dm->Declaracao().CaptionOrdem, ordemPadrao ? L1("Ordem Padrão") : QString());
+    if (d.TipoObjeto == 1) {
+        // Text typed into a number (a product code where there is one) is refused on it.
+        dm->Abrir();
+        TnClientDataSet &ds = dm->nClientDataSet();
+        ds.Append();
+        TnField *numero = ds.FindField("CODIGOPRODUTO");
+        for (int i = 0; !numero && i < ds.FieldCount(); ++i)
+            if (EhTipoInteiro(ds.Fields(i).DataType()))
+                numero = &ds.Fields(i);
+        ASSERT_NE(numero, nullptr);
+        try {
+            numero->SetText("12A");
+            ADD_FAILURE() << "12A foi aceito";
+        } catch (const EnField &e) {
+            EXPECT_EQ(e.Campo(), numero->FieldName());
+            EXPECT_TRUE(e.Message().contains("12A")) << e.Message().toStdString();
+        }
+        ds.Cancel();
+    }
 
     TnAction *a = AcaoDoMenu(QStringLiteral("act") + classe);
     ASSERT_NE(a, nullptr);

@@ -191,7 +191,9 @@ TEST_F(Campos, TextoDigitadoNoFormatoBrasileiro)
         try {
             F(campo).SetText(texto);
             ADD_FAILURE() << campo << " aceitou " << texto;
-        } catch (const EConvertError &e) {
+        } catch (const EnField &e) {
+            // Refused on the field typed into, so that the form focuses it.
+            EXPECT_EQ(e.Campo(), F(campo).FieldName());
             EXPECT_TRUE(e.Message().contains(F(campo).DisplayLabel())) << e.Message().toStdString();
             EXPECT_TRUE(e.Message().contains(esperado)) << e.Message().toStdString();
         }
@@ -214,12 +216,12 @@ TEST_F(Campos, MesEAnoGuardaOPrimeiroDiaDoMes)
     c.SetValue(QDateTime(QDate(2023, 12, 31), QTime(23, 59)));
     EXPECT_EQ(c.AsDate(), QDate(2023, 12, 1));
     for (const char *texto : {"13/2024", "0/2024", "12/24", "132024", "002024", "abc"})
-        EXPECT_THROW(c.SetText(QString::fromLatin1(texto)), EConvertError) << texto;
+        EXPECT_THROW(c.SetText(QString::fromLatin1(texto)), EnField) << texto;
     EXPECT_EQ(c.AsDate(), QDate(2023, 12, 1));
     // A plain date field keeps its day.
     F("DATA").SetText("31/12/2024");
     EXPECT_EQ(F("DATA").AsDate(), QDate(2024, 12, 31));
-    EXPECT_THROW(F("DATA").SetText("12/2024"), EConvertError);
+    EXPECT_THROW(F("DATA").SetText("12/2024"), EnField);
 }
 
 TEST_F(Campos, TimestampGuardaHoraExataSemFusoHorario)

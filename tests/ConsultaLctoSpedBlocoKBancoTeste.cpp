@@ -274,6 +274,20 @@ TEST_F(ConsultaLctoSpedBlocoKBanco, ParametrosRecusados)
     recusa("pCodigoEmpresa");
     FDp->SetParamText("pCodigoEmpresa", "0");
     recusa("pCodigoEmpresa");
+    // A company or a branch beyond its column, never wrapped into it.
+    const QString caption = FDp->Param("pCodigoEmpresa").Caption();
+    FDp->SetParamText("pCodigoEmpresa", "2147483648");
+    EXPECT_EQ(recusa("pCodigoEmpresa"),
+              QStringLiteral("O valor 2147483648 está fora da faixa do parâmetro \"%1\".").arg(caption));
+    FDp->SetParamText("pCodigoEmpresa", "1");
+    FDp->SetParamText("pCodigoEstab", "1; 40000");
+    EXPECT_TRUE(recusa("pCodigoEstab").startsWith("O valor 40000 está fora da faixa"));
+    // The branches are required: a list naming none is none.
+    for (const char *vazia : {";", " ; ;"}) {
+        FDp->SetParamText("pCodigoEstab", vazia);
+        EXPECT_EQ(recusa("pCodigoEstab"),
+                  QStringLiteral("O parâmetro \"%1\" deve ser informado.").arg(FDp->Param("pCodigoEstab").Caption()));
+    }
     // Nothing ran: no progress frame was shown by the refusals.
     EXPECT_EQ(FUsuario.ProgressosDestruidos, 1);
 }

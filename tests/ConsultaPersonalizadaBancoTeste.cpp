@@ -415,3 +415,26 @@ TEST_F(ConsultaPersonalizadaBanco, ConsultaSalvaNoMenuRodaEDescarregarLevaOTipo1
 }
 
 } // namespace
+
+// A list filter that names no value filters nothing; a "contains" text longer than the
+// engines take is refused on its parameter, never as an invalid statement.
+TEST_F(ConsultaPersonalizadaBanco, ListaSemValorEContemLongoDemais)
+{
+    std::unique_ptr<TnDPConsultaPersonalizada> r(Runner(SalvarConsultaPersonalizada("Custo", 12, Totalizada())));
+    r->Param("pFiltro2").SetText(";");
+    r->Rodar();
+    EXPECT_EQ(Grade(r->nClientDataSet()), QStringList({"1|01/01/2024|24,75|2", "1|01/02/2024|10|1", "2|01/01/2024|7|1"}));
+
+    std::unique_ptr<TnDPConsultaPersonalizada> l(Runner(SalvarConsultaPersonalizada("Linhas", 12, Detalhe())));
+    l->Param("pFiltro1").SetText(QString(49998, u'x'));
+    l->Rodar(); // the longest pattern taken: nothing matches
+    EXPECT_EQ(l->nClientDataSet().RecordCount(), 0);
+    l->Param("pFiltro1").SetText(QString(49999, u'x'));
+    try {
+        l->Rodar();
+        ADD_FAILURE() << "um texto longo demais foi aceito";
+    } catch (const EnParam &e) {
+        EXPECT_EQ(e.Param(), "pFiltro1");
+        EXPECT_TRUE(e.Message().contains("longo demais")) << e.Message().toStdString();
+    }
+}

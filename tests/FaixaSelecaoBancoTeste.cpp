@@ -1,6 +1,6 @@
-// Range keys of the selection read by a register (bound values, inclusive bounds, one
-// bound, none, a start after the end), the next number of a sequence, and the lookup
-// result columns beside a code, on both engines.
+// Range keys of the selection read by the K200 register as the program loads it (bound
+// values, inclusive bounds, one bound, none, a start after the end), the next number of its
+// sequence, and the lookup result columns beside a code, on both engines.
 #include "BancoOrvo.h"
 #include "RegistroFaixaTeste.h"
 #include "SQLDataSet.h"
@@ -10,11 +10,11 @@
 
 namespace {
 
-class FaixaSelecaoBanco : public BancoOrvo {
+class FaixaSelecaoBanco : public BancoOrvoCore {
 protected:
     void SetUp() override
     {
-        BancoOrvo::SetUp();
+        BancoOrvoCore::SetUp();
         if (IsSkipped())
             return;
         ASSERT_TRUE(RegistrarClasse<teste::TTesteFaixaK200>("TTesteFaixaK200"));
@@ -47,7 +47,7 @@ protected:
 TEST_F(FaixaSelecaoBanco, LimitesInclusivesUmSoNenhumEInicioDepoisDoFim)
 {
     Faixa(QDate(2024, 2, 29), QDate(2024, 3, 31));
-    auto *dm = AbrirDM("TTesteFaixaK200");
+    auto *dm = AbrirDM("TOrvoDMSpedFisK200");
     ASSERT_NE(dm, nullptr);
     EXPECT_EQ(Quantidades(dm), QList<int>({2, 3, 4, 5, 6}));
     // The bounds travel bound, never as text of the statement.
@@ -97,7 +97,7 @@ TEST_F(FaixaSelecaoBanco, ProximaSequenciaDentroDaCompetencia)
 {
     Faixa(QDate(2024, 2, 1), QDate(2024, 2, 29));
     con().Executar("update SPEDFISK200 set SEQ = 7 where QUANTIDADE = 3");
-    auto *dm = AbrirDM("TTesteFaixaK200");
+    auto *dm = AbrirDM("TOrvoDMSpedFisK200");
     ASSERT_NE(dm, nullptr);
     TnField &seq = dm->FieldByName("SEQ");
     TnField &data = dm->FieldByName("DATALCTOFIS");

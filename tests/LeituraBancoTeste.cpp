@@ -324,3 +324,24 @@ TEST_F(LeituraBanco, FalhaLidaAdianteVemDepoisDasLinhasQueChegaram)
 }
 
 } // namespace
+
+// An empty text kept in a column of numbers or dates (only SQLite stores one) reads as
+// empty on every typed path, never as 0 or a day 0; an empty text in a text column stays a
+// text on both engines.
+TEST_F(LeituraBanco, TextoVazioEmColunaNumericaEhVazio)
+{
+    if (teste::EmPostgres())
+        con().Executar("insert into V (ID, T) values (1, '')");
+    else
+        con().Executar("insert into V (ID, N4, P, I, G, R, D, M, T) values (1, '', '', '', '', '', '', '', '')");
+    auto cmd = con().Preparar("select N4, P, I, G, R, D, M, T from V");
+    TnCursor &cur = cmd->Abrir();
+    ASSERT_TRUE(cur.Proximo());
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_TRUE(cur.Nulo(i)) << i;
+        EXPECT_FALSE(cur.Valor(i).isValid()) << i;
+    }
+    EXPECT_FALSE(cur.Nulo(7));
+    EXPECT_EQ(cur.Valor(7), QVariant(QString()));
+    cmd->Fechar();
+}

@@ -22,13 +22,13 @@ protected:
         SetEhHttpExe(false);
         BancoOrvoCore::TearDown();
     }
-    static void NovaLinha(TnDMClientDataSet *dm, int tipo, int seq = 1)
+    // A new row as a user types it: the sequence is the register's.
+    static void NovaLinha(TnDMClientDataSet *dm, int tipo)
     {
         dm->nClientDataSet().Append();
         dm->FieldByName("DATALCTOFIS").SetAsVariant(QDate(2024, 6, 30));
         dm->FieldByName("CODIGOPRODUTO").SetAsLargeInt(123);
         dm->FieldByName("INDICADORESTOQUE").SetAsInteger(tipo);
-        dm->FieldByName("SEQ").SetAsInteger(seq);
         dm->FieldByName("QUANTIDADE").SetAsFloat(2.5);
     }
     static QString Falha(TnDMClientDataSet *dm)
@@ -66,13 +66,15 @@ TEST_F(SpedFisK200Banco, ParticipanteSegueOTipoDeEstoque)
     EXPECT_FALSE(dm->FieldByName("CODIGOPESSOA").Def().Habilitado);
     dm->FieldByName("INDICADORESTOQUE").SetAsInteger(2);
     EXPECT_TRUE(dm->FieldByName("CODIGOPESSOA").Def().Habilitado);
-    // Type 2 without a participant is accepted.
+    // Type 2 without a participant is accepted, numbered within its stock date.
+    EXPECT_EQ(dm->FieldByName("SEQ").AsInteger(), 1);
     EXPECT_EQ(Falha(dm), QString());
     // The desktop register keeps its own quantity format.
     EXPECT_EQ(dm->FieldByName("QUANTIDADE").Def().DisplayFormat, "#0.000");
 
     // Type 0 with a participant typed afterwards: refused with the product's code.
-    NovaLinha(dm, 0, 2);
+    NovaLinha(dm, 0);
+    EXPECT_EQ(dm->FieldByName("SEQ").AsInteger(), 2);
     dm->FieldByName("CODIGOPESSOA").SetAsInteger(77);
     EXPECT_EQ(Falha(dm), QString::fromUtf8("O Produto 123 possui 'Código de Participante' informado, o que não é "
                                            "permitido para o tipo de estoque 'Estoque de propriedade do informante "
@@ -125,4 +127,13 @@ TEST_F(SpedFisK200Banco, ConsultaComCasasDaEmpresaAtiva)
     EXPECT_EQ(dc->FieldByName("INDICADORESTOQUE").DisplayText(),
               "Estoque de propriedade do informante e em posse de terceiros");
     EXPECT_TRUE(dc->SomenteLeitura());
+
+    // An empty setting is none: three decimals (only SQLite keeps an empty text there).
+    con().Executar("delete from CFGEMPRESAINV where CODIGOEMPRESA = 1");
+    if (!teste::EmPostgres())
+        con().Executar("insert into CFGEMPRESAINV (CODIGOEMPRESA, QTDECASADECIMAL, QTDECASADECIMALQTD) "
+                       "values (1, 2, '')");
+    Selecao().ReconfigurarDM("CodigoEmpresa", false);
+    EXPECT_EQ(dc->FieldByName("QUANTIDADE").Def().Decimais, 3);
+    EXPECT_EQ(dc->FieldByName("QUANTIDADE").DisplayText(), "1,250");
 }

@@ -198,8 +198,14 @@ TEST_F(SpedFisK230Banco, InsumosAbertosSemOrdem)
     };
     nova("OP-1");
     EXPECT_EQ(Linhas("SPEDFISK235"), 1);
-    // An order that does not exist is refused, nothing written.
-    EXPECT_ANY_THROW(nova("OP-2"));
+    // An order that does not exist is refused naming that record, nothing written.
+    try {
+        nova("OP-2");
+        ADD_FAILURE() << "OP-2 foi aceita";
+    } catch (const EnField &e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8("O registro K230 (Itens Produzidos) da ordem de produção OP-2 e do "
+                                                 "produto 100 não está cadastrado nesta competência."));
+    }
     dm->nClientDataSet().Cancel();
     EXPECT_EQ(Linhas("SPEDFISK235"), 1);
 }

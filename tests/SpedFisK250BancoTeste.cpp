@@ -104,8 +104,14 @@ TEST_F(SpedFisK250Banco, InsumosAbertosSemProducao)
     };
     nova(100);
     EXPECT_EQ(Linhas("SPEDFISK255"), 1);
-    // A production that does not exist is refused, nothing written.
-    EXPECT_ANY_THROW(nova(101));
+    // A production that does not exist is refused naming that record, nothing written.
+    try {
+        nova(101);
+        ADD_FAILURE() << "101 foi aceito";
+    } catch (const EnField &e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8("O registro K250 (Industrialização Efetuada por Terceiros) do produto "
+                                                 "101 na data de produção 10/06/2024 não está cadastrado."));
+    }
     dm->nClientDataSet().Cancel();
     EXPECT_EQ(Linhas("SPEDFISK255"), 1);
 }

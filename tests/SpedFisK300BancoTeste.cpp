@@ -72,6 +72,14 @@ TEST_F(SpedFisK300Banco, TiposDosItensEDuplicados)
     NovaProducao(QDate(2024, 6, 1), QDate(2024, 6, 15));
     FDm->nClientDataSet().Post();
 
+    // Without a product both items say that it is missing, before any type.
+    for (TnDMClientDataSet *item : {k301, k302}) {
+        item->nClientDataSet().Append();
+        item->FieldByName("QTDE").SetAsFloat(1.5);
+        EXPECT_EQ(Falha(item), QString::fromUtf8("O campo \"Código do Item Produzido\" deve ser informado.")
+                                   .replace("Item Produzido", item == k301 ? "Item Produzido" : "Insumo"));
+        item->nClientDataSet().Cancel();
+    }
     // K301: in process or finished only; an empty type is type 0. A product the company
     // does not have is refused as missing, in both items.
     for (qint64 p : {31, 32, 34}) {

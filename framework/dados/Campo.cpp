@@ -593,13 +593,19 @@ QString TnField::DisplayText() const { return Formatar(true); }
 
 void TnField::SetText(const QString &texto)
 {
-    if (OnSetText) {
-        OnSetText(*this, texto);
-        return;
+    // What a user typed: a text that is no value of this field is refused on the field, so
+    // that the form says it there and puts the focus back on it.
+    try {
+        if (OnSetText) {
+            OnSetText(*this, texto);
+            return;
+        }
+        bool achou = false;
+        const QString valor = FDef.TemListaValores() ? FDef.ValorDoTexto(texto, &achou) : QString();
+        SetAsString(achou ? valor : texto);
+    } catch (const EConvertError &e) {
+        throw EnField(FNome, e.Message());
     }
-    bool achou = false;
-    const QString valor = FDef.TemListaValores() ? FDef.ValorDoTexto(texto, &achou) : QString();
-    SetAsString(achou ? valor : texto);
 }
 
 QString TnField::DisplayLabel() const

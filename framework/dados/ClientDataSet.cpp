@@ -462,15 +462,22 @@ void TnClientDataSet::Edit()
     Disparar(AfterEdit);
 }
 
+void TnClientDataSet::ExigirRequeridos() const
+{
+    if (FEstado != dsEdit && FEstado != dsInsert)
+        return;
+    for (const auto &f : FCampos)
+        if (f->Required() && FBuffer[f->Index()].Nulo)
+            throw EnField(f->FieldName(), QStringLiteral("O campo \"%1\" deve ser informado.").arg(f->DisplayLabel()));
+}
+
 void TnClientDataSet::Post()
 {
     ExigirAtivo();
     if (FEstado != dsEdit && FEstado != dsInsert)
         return;
     Disparar(BeforePost);
-    for (const auto &f : FCampos)
-        if (f->Required() && FBuffer[f->Index()].Nulo)
-            throw EnField(f->FieldName(), QStringLiteral("O campo \"%1\" deve ser informado.").arg(f->DisplayLabel()));
+    ExigirRequeridos();
     Sincronizar();
     const int n = FieldCount();
     if (FEstado == dsInsert) {

@@ -169,6 +169,9 @@ public:
     void Insert();
     void Edit();
     void Post();
+    // EnField "O campo "…" deve ser informado." on the first required field (in field order)
+    // that the row being edited leaves empty, as Post checks it.
+    void ExigirRequeridos() const;
     void Cancel();
     void Delete();
     bool Modified() const { return FModificado; }

@@ -166,7 +166,17 @@ public:
     int Colunas() const override { return int(cols.size()); }
     const TnColunaInfo &Coluna(int i) const override { return cols[size_t(i)]; }
     bool Proximo() override;
-    bool Nulo(int i) override { return sqlite3_column_type(st, i) == SQLITE_NULL; }
+    // A column declared as a number or a date may hold an empty text here (the engine keeps
+    // what it cannot convert, and another program may have written it): it is empty, as it
+    // would be on the server, never the 0 or the invalid date the typed reads make of it.
+    bool Nulo(int i) override
+    {
+        const int tipo = sqlite3_column_type(st, i);
+        if (tipo != SQLITE_TEXT)
+            return tipo == SQLITE_NULL;
+        const TFieldType declarado = cols[size_t(i)].Tipo;
+        return declarado != ftUnknown && !EhTipoTexto(declarado) && sqlite3_column_bytes(st, i) == 0;
+    }
     // A real value comes truncated towards zero (clamped to the 64-bit range by SQLite).
     qint64 Inteiro(int i) override { return sqlite3_column_int64(st, i); }
     double Real(int i) override { return sqlite3_column_double(st, i); }

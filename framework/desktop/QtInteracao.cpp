@@ -176,7 +176,8 @@ TnFrmProgresso::TnFrmProgresso(QWidget *pai) : QFrame(pai)
 void TnFrmProgresso::Mostrar(const TnEstadoProgresso &e)
 {
     FTextoTotal->setText(e.Multiplo ? e.TextoTotal : e.Texto);
-    AjustarBarra(FTotal, e.MaximoTotal, e.PosicaoTotal, false);
+    // A total counted without a maximum shows that the work goes on.
+    AjustarBarra(FTotal, e.MaximoTotal, e.PosicaoTotal, e.MaximoTotal == 0 && e.PosicaoTotal > 0);
     FTextoParcial->setVisible(e.Multiplo);
     FParcial->setVisible(e.Multiplo);
     if (e.Multiplo) {

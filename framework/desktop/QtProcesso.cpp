@@ -465,10 +465,6 @@ QWidget *TnFrmProcesso::CriarPaginaGrade(TnDMPowerParamGrid *grade)
                 FGrade->setWordWrap(true);
                 FGrade->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
             }
-    // The window opens with room for ten rows of the result at least.
-    FGrade->setMinimumHeight(FGrade->horizontalHeader()->sizeHint().height()
-                             + 10 * FGrade->verticalHeader()->defaultSectionSize() + 2 * FGrade->frameWidth()
-                             + FGrade->horizontalScrollBar()->sizeHint().height());
     return pagina;
 }
 

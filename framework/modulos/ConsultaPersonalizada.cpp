@@ -21,6 +21,9 @@
 
 namespace {
 
+// The longest LIKE pattern SQLite takes (its default limit, in bytes of UTF-8).
+constexpr qsizetype kMaximoPadraoContem = 50000;
+
 bool Igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The field catalogue dataset's fields, in the framework's order.
@@ -733,17 +736,27 @@ void TnConstrutorConsultaPersonalizada::Montar(const TnCatalogoConsulta &catalog
             break;
         }
         case nofLista:
-            if (!p->IsNull())
-                onde += u' ' + NoParametro(p->Alias(), [&] {
-                             return FilterInterval(e, p->AsString(), TipoFiltro(cc->Tipo)).trimmed();
-                         });
+            if (!p->IsNull()) {
+                // A list that names no value (";") filters nothing.
+                const QString condicao = NoParametro(p->Alias(), [&] {
+                    return FilterInterval(e, p->AsString(), TipoFiltro(cc->Tipo)).trimmed();
+                });
+                if (!condicao.isEmpty())
+                    onde += u' ' + condicao;
+            }
             break;
         case nofContem:
             if (!p->IsNull()) {
                 QString texto = p->AsString();
                 texto.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+                const QString padrao = QStringLiteral("%") + texto.toUpper() + QStringLiteral("%");
+                // SQLite refuses a longer pattern; both engines take the same texts.
+                if (padrao.toUtf8().size() > kMaximoPadraoContem)
+                    throw EnParam(p->Alias(), QStringLiteral("O texto procurado em \"%1\" é longo demais: %2 caracteres.")
+                                                  .arg(p->Caption())
+                                                  .arg(p->AsString().size()));
                 onde += QStringLiteral(" and upper(%1) like ? escape '\\'").arg(EhTipoTexto(cc->Tipo) ? e : QStringLiteral("cast(%1 as varchar(100))").arg(e));
-                FValores << QStringLiteral("%") + texto.toUpper() + QStringLiteral("%");
+                FValores << padrao;
             }
             break;
         }

@@ -142,11 +142,13 @@ void TnProgresso::ConfigurarProgressoParcial(qint64 maximo)
 
 void TnProgresso::SetProgressoTotal(qint64 posicao)
 {
-    const qint64 p = qBound<qint64>(0, posicao, FEstado.MaximoTotal);
+    // Without a maximum the rows are counted as they come.
+    const bool semMaximo = FEstado.MaximoTotal == 0;
+    const qint64 p = semMaximo ? qMax<qint64>(0, posicao) : qBound<qint64>(0, posicao, FEstado.MaximoTotal);
     if (p == FEstado.PosicaoTotal)
         return;
     FEstado.PosicaoTotal = p;
-    PublicarPosicao(p == FEstado.MaximoTotal);
+    PublicarPosicao(!semMaximo && p == FEstado.MaximoTotal);
 }
 
 void TnProgresso::IncProgressoTotal(qint64 passo)

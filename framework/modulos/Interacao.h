@@ -53,7 +53,9 @@ struct TnEstadoProgresso {
 // - positions (IncProgressoTotal, IncProgressoParcial, SetProgressoTotal) are passed on at
 //   most once per interval (IntervaloMinimo, 100 ms by default) and when a bar reaches its
 //   maximum; the newest position goes out with the next update. A loop that counts a
-//   million items therefore makes a handful of interface calls, not a million.
+//   million items therefore makes a handful of interface calls, not a million;
+// - a total bar without a maximum (0: a forward read that does not know how many rows come)
+//   counts its position without bound and is shown as busy.
 // The desktop implementation also lets pending window events run on each update, so a
 // long process keeps the window alive through its progress frame.
 class TnProgresso {

@@ -1,5 +1,7 @@
 #include "PowerParam.h"
 
+#include <limits>
+
 #include "Dicionario.h"
 
 #include "Definicao.h"
@@ -131,6 +133,24 @@ qint64 TnpqParamItem::AsInteger() const
         return v;
     }
     }
+}
+
+int TnpqParamItem::AsSmallint() const
+{
+    const qint64 v = AsInteger();
+    if (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max())
+        throw EnParam(FDef.Alias, MensagemForaDaFaixa(AsString()));
+    return int(v);
+}
+
+QString TnpqParamItem::MensagemForaDaFaixa(const QString &valor) const
+{
+    return QStringLiteral("O valor %1 está fora da faixa do parâmetro \"%2\".").arg(TrechoCitado(valor), Caption());
+}
+
+QString TnpqParamItem::MensagemRequerido() const
+{
+    return QStringLiteral("O parâmetro \"%1\" deve ser informado.").arg(Caption());
 }
 
 double TnpqParamItem::AsFloat() const
@@ -398,7 +418,7 @@ void TnDMPowerParam::Rodar()
     for (int i = 0; i < FParams.Count(); ++i) {
         const TnpqParamItem &p = FParams.Items(i);
         if (p.Visivel() && p.Requerido() && p.IsNull())
-            throw EnParam(p.Alias(), QStringLiteral("O parâmetro \"%1\" deve ser informado.").arg(p.Caption()));
+            throw EnParam(p.Alias(), p.MensagemRequerido());
     }
     Executar();
     if (DadosRelatorio()) {

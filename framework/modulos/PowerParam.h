@@ -151,6 +151,13 @@ public:
     QString AsString() const; // dates as dd/mm/yyyy; empty when null
     // 0 when null; EnParam naming the caption when the value is not a whole number.
     qint64 AsInteger() const;
+    // AsInteger of a code kept in a smallint column (company, branch): EnParam naming the
+    // caption when the value lies beyond that column's range, never a value wrapped into it.
+    int AsSmallint() const;
+    // "O valor <valor> está fora da faixa do parâmetro "<caption>"."
+    QString MensagemForaDaFaixa(const QString &valor) const;
+    // "O parâmetro "<caption>" deve ser informado.", what a required parameter left empty says.
+    QString MensagemRequerido() const;
     // 0 when null; EnParam when the value is not a number ("1.234,56" is read).
     double AsFloat() const;
     bool AsBoolean() const;   // true for true, "1", "S", "Sim", "True"

@@ -247,14 +247,17 @@ TnItensAuditoria TnAuditorInv::Auditar()
     Vincular(*cmd, nullptr);
     TnCursor &c = cmd->Abrir();
     if (progresso) {
-        // How many rows offend is known only once they are read: the bar shows that the
-        // rule is running.
-        progresso->SetTexto(QString::fromUtf8(Regra().Progresso));
+        // The total bar starts again for this rule; how many rows offend is known only once
+        // they are read, so it counts them as they come (throttled by the frame, which
+        // keeps the window painted meanwhile).
         progresso->ConfigurarProgressoTotal(0);
+        progresso->SetTexto(QString::fromUtf8(Regra().Progresso));
     }
     const std::shared_ptr<InAuditor> eu = shared_from_this();
     const QString cadastro = QString::fromLatin1(kCadastroLctoInv);
     while (c.Proximo()) {
+        if (progresso)
+            progresso->IncProgressoTotal();
         if (regra == 4 && !QuantidadesDiferem(c.Real(4), c.Real(5), casas))
             continue;
         std::shared_ptr<TnItemAuditoriaInv> item =

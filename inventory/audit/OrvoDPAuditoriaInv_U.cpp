@@ -1,5 +1,6 @@
 #include "OrvoDPAuditoriaInv_U.h"
 
+#include "Auditores.h"
 #include "OrvoAuditorFabrica_U.h"
 #include "Valores.h"
 
@@ -61,8 +62,23 @@ enum { cMovimento, cChaveLcto, cCadastro, cDescricao, cIndice, cFieldNameChave, 
 
 } // namespace
 
-TOrvoDPAuditoriaInv::TOrvoDPAuditoriaInv() : TnDMPowerParamGrid(kDeclaracao)
+TOrvoDPAuditoriaInv::TOrvoDPAuditoriaInv() : TnDMPowerParamGrid(kDeclaracao), FAcoes(new TnActionList(this))
 {
+    auto *abrir = new TnActAbrirCadastro(FAcoes);
+    abrir->SetName(QStringLiteral("nActAbrirLctoInv"));
+    abrir->SetCaption(QStringLiteral("nActAbrirLctoInv"));
+    abrir->SetCategory(QStringLiteral("Actions Varnel"));
+    abrir->SetImageIndex(160);
+    abrir->SetShortCut(QStringLiteral("Ctrl+Enter"));
+    abrir->SetControlaDireito(false);
+    abrir->LogBanco = false;
+    abrir->ClasseCadastro = QString::fromLatin1(kCadastroLctoInv);
+    abrir->Mestre = &nClientDataSet();
+    abrir->CamposMestre = QStringLiteral("CODIGOEMPRESA;CODIGOESTAB;CHAVELCTO");
+    abrir->CamposDetalhe = QStringLiteral("CODIGOEMPRESA;CODIGOESTAB;CODIGOPRODUTO");
+    FActAbrirLctoInv = abrir;
+    SetAcaoGrade(abrir);
+
     SetGridOptions({goAutoInsert, goZebrar, goPermitirFiltro, goTotalizarValores, goPermitePaginacao,
                     goColumnHidingEnabled, goGridReadOnly, goExibirNavigator, goMostrarExpandirDetalhesVazios,
                     goCelulaAlturaAutomatica, goHeaderAulturaAutomatica});
@@ -111,8 +127,8 @@ void TOrvoDPAuditoriaInv::ValidarDado()
     TnDMPowerParamGrid::ValidarDado();
     const TnpqParamItem &empresa = Param(QString::fromLatin1(kEmpresa));
     const TnpqParamItem &estab = Param(QString::fromLatin1(kEstab));
-    FCodigoEmpresa = int(empresa.AsInteger());
-    FCodigoEstab = int(estab.AsInteger());
+    FCodigoEmpresa = empresa.AsSmallint();
+    FCodigoEstab = estab.AsSmallint();
 
     const auto mes = [this](const char *alias, bool final) {
         const TnpqParamItem &p = Param(QString::fromLatin1(alias));
@@ -126,18 +142,23 @@ void TOrvoDPAuditoriaInv::ValidarDado()
     FDataInicial = mes(kCompetInicial, false);
     FDataFinal = mes(kCompetFinal, true);
 
-    // Each code once, in the order first given; empty pieces are no codes.
+    // Each code once, compared as a number, in the order first given; empty pieces are no
+    // codes.
+    QList<qint64> numeros;
     QStringList codigos;
     const QString texto = Param(QString::fromLatin1(kAuditoria)).AsString();
     for (const QString &peca : texto.split(u';')) {
         const QString codigo = peca.trimmed();
-        if (codigo.isEmpty() || codigos.contains(codigo, Qt::CaseInsensitive))
+        if (codigo.isEmpty())
             continue;
         qint64 n = 0;
         if (!TextoParaInteiro(codigo, n))
             throw EnParam(QString::fromLatin1(kAuditoria),
                           QString::fromUtf8("Código de auditoria inválido: \"%1\".").arg(codigo));
-        codigos << codigo;
+        if (numeros.contains(n))
+            continue;
+        numeros << n;
+        codigos << QString::number(n);
     }
     FAuditoria = codigos.join(u';');
     if (FAuditoria == QLatin1String("0"))
@@ -343,8 +364,11 @@ void TOrvoDPAuditoriaInv::DepoisConfigurar(TnFormModulo *form)
                        QString(), [this] { actAbrirCadastro(); });
     CriarToolButton(QStringLiteral("LctoFis"), QString::fromUtf8("Cadastro dos Lançamentos"), 160,
                     [this] { actAbrirCadastro(); }, QStringLiteral("Ctrl+Enter"));
-    if (form)
+    // Two panels in the form's status bar, the first 300 wide.
+    if (form) {
         form->SetLarguraPainel(0, 300);
+        form->SetTextoPainel(1, QString());
+    }
 }
 
 static TnRegistrador<TOrvoDPAuditoriaInv> gRegistro("TOrvoDPAuditoriaInv");

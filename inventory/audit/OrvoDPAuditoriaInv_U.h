@@ -5,12 +5,14 @@
 // row per finding (TITULO 2).
 //
 // The rules are chosen by their codes in pAuditoria, joined by ";" ("1;4;6"); "0" chooses
-// every rule; empty pieces are skipped and a code given twice runs once, in the order first
-// given. The months run from the first day of the initial month to the last day of the
+// every rule; empty pieces are skipped and a code given twice (compared as numbers: "1" and
+// "01" are one code) runs once, in the order first given. Company and branch are codes of
+// smallint columns: beyond their range they are refused on their parameters. The months run from the first day of the initial month to the last day of the
 // final one.
 //
 // A finding row opens its entry in the entry register, modally (double-click, the popup
-// item, the tool button "LctoFis", Ctrl+Enter). When the register closes, every row with
+// item, the tool button "LctoFis", Ctrl+Enter). The grid also carries the open-register
+// action nActAbrirLctoInv (entry register on the row's company, branch and product code). When the register closes, every row with
 // the same label and product code is re-checked through the rule that found it (a keyed
 // range of a second cursor over the grid, sorted by label and code); the rows whose problem
 // is gone are refreshed in open registers and leave the grid. Title rows stay.
@@ -20,9 +22,11 @@
 // the re-check always walks the grid as it is.
 #include "PowerParam.h"
 
+#include "AbrirCadastro.h"
 #include "Auditoria.h"
 
 #include <QHash>
+#include <QPointer>
 #include <memory>
 
 class TOrvoDPAuditoriaInv : public TnDMPowerParamGrid {
@@ -46,6 +50,7 @@ public:
     const QString &Auditorias() const { return FAuditoria; }
     const QDate &DataInicial() const { return FDataInicial; }
     const QDate &DataFinal() const { return FDataFinal; }
+    TnActAbrirCadastro *nActAbrirLctoInv() const { return FActAbrirLctoInv.data(); }
 
 private:
     void ExecutarAuditorias();
@@ -74,4 +79,6 @@ private:
     QString FAuditoria;
     std::unique_ptr<TnClientDataSet> FClone;
     std::unique_ptr<TnProgresso> FProgresso;
+    TnActionList *FAcoes;
+    QPointer<TnActAbrirCadastro> FActAbrirLctoInv;
 };

@@ -61,6 +61,7 @@ TnDefCampo CampoCompetenciaK(bool mestre)
         c.Def.TipoControle = ntcData;
     } else {
         c.Def.Visivel = false;
+        c.Def.CamposLink = QStringLiteral("CODIGOEMPRESA;CODIGOESTAB;DATALCTOFIS");
     }
     return c;
 }
@@ -69,10 +70,12 @@ TnDefCampo CampoSequenciaK(const char *nome, bool mestre)
 {
     TnDefCampo s{.Nome = QString::fromLatin1(nome), .Tipo = ftSmallint, .Requerido = true,
                  .Def = {.Chave = "SEQSMALLINT"}};
-    if (mestre)
+    if (mestre) {
         s.Def.SequenciaPor = QStringLiteral("CODIGOEMPRESA;CODIGOESTAB;DATALCTOFIS");
-    else
+    } else {
         s.Def.Visivel = false;
+        s.Def.CamposLink = QStringLiteral("CODIGOEMPRESA;CODIGOESTAB;DATALCTOFIS;") + s.Nome;
+    }
     return s;
 }
 

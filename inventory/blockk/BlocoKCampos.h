@@ -18,10 +18,11 @@ TnDefCampo CampoQuantidadeK(const char *nome, int precisao, int escala, const ch
 TnDefCampo CampoQtde3K(const char *nome, const char *label, const char *hint, bool requerido = false);
 // A date of the dictionary's date entry (DICDATA).
 TnDefCampo CampoDataK(const char *nome, const char *label, const char *hint, bool requerido = false);
-// DATALCTOFIS, the competence (month and year): typed in a master, hidden in its details.
+// DATALCTOFIS, the competence (month and year): typed in a master, hidden in its details
+// (linked there to company, branch and competence).
 TnDefCampo CampoCompetenciaK(bool mestre);
 // The master's sequence `nome` (smallint): numbered within the branch's competence month in
-// the master, hidden in its details.
+// the master, hidden in its details (linked there to company, branch, competence and itself).
 TnDefCampo CampoSequenciaK(const char *nome, bool mestre);
 // CODIGOOPOS char(30), "Ordem de Produção/Serviço".
 TnDefCampo CampoOrdemOSK(const char *hint);

@@ -101,6 +101,13 @@ TnDeclaracaoBlocoK Consulta(const char *classe, const Registro &r, const char *s
             .Menu = Menu(a.Categoria, a.Caption, a.Indice, false)};
 }
 
+// A consultation whose grid names its order "Ordem Padrão".
+TnDeclaracaoBlocoK ComOrdemPadrao(TnDeclaracaoBlocoK d)
+{
+    d.CaptionOrdem = "Ordem Padrão";
+    return d;
+}
+
 std::vector<TnDeclaracaoBlocoK> Montar()
 {
     const Registro r0210{"0210", "SPEDFIS0210", "CODIGOEMPRESA;CODIGOESTAB;CODIGOPRODUTO;CODIGOINSUMO",
@@ -242,17 +249,17 @@ std::vector<TnDeclaracaoBlocoK> Montar()
 
         Consulta("TOrvoDCSPEDFIS0210", r0210, kSelEstab, "OrvoDMSPEDFIS0210", c0210),
         Consulta("TOrvoDCSPEDFISK200", rK200, kSelCompetencia, "OrvoDMSPEDFISK200", cK200),
-        Consulta("TOrvoDCSpedFisK210", rK210, kSelCompetencia, "OrvoDMSpedFisK210", cK210),
+        ComOrdemPadrao(Consulta("TOrvoDCSpedFisK210", rK210, kSelCompetencia, "OrvoDMSpedFisK210", cK210)),
         Consulta("TOrvoDCSpedFisK215", rK215, kSelData, "OrvoDMSpedFisK215", cK215),
         Consulta("TOrvoDCSPEDFISK220", rK220, kSelCompetencia, "OrvoDMSPEDFISK220", cK220),
         Consulta("TOrvoDCSPEDFISK230", rK230, kSelCompetencia, "OrvoDMSPEDFISK230", cK230),
         Consulta("TOrvoDCSPEDFISK235", rK235, kSelCompetencia, "OrvoDMSPEDFISK235", cK235),
         Consulta("TOrvoDCSPEDFISK250", rK250, kSelProducao, "OrvoDMSPEDFISK250", cK250),
         Consulta("TOrvoDCSPEDFISK255", rK255, kSelProducao, "OrvoDMSPEDFISK255", cK255),
-        Consulta("TOrvoDCSpedFisK260", rK260, kSelCompetencia, "OrvoDMSpedFisK260", cK260),
-        Consulta("TOrvoDCSpedFisK265", rK265, kSelCompetencia, "OrvoDMSpedFisK265", cK265),
-        Consulta("TOrvoDCSpedFisK270", rK270, kSelData, "OrvoDMSpedFisK270", cK270),
-        Consulta("TOrvoDCSpedFisK275", rK275, kSelCompetencia, "OrvoDMSpedFisK275", cK275),
+        ComOrdemPadrao(Consulta("TOrvoDCSpedFisK260", rK260, kSelCompetencia, "OrvoDMSpedFisK260", cK260)),
+        ComOrdemPadrao(Consulta("TOrvoDCSpedFisK265", rK265, kSelCompetencia, "OrvoDMSpedFisK265", cK265)),
+        ComOrdemPadrao(Consulta("TOrvoDCSpedFisK270", rK270, kSelData, "OrvoDMSpedFisK270", cK270)),
+        ComOrdemPadrao(Consulta("TOrvoDCSpedFisK275", rK275, kSelCompetencia, "OrvoDMSpedFisK275", cK275)),
         Consulta("TOrvoDCSpedFisK280", rK280, kSelCompetencia, "OrvoDMSpedFisK280", cK280),
         Consulta("TOrvoDCSpedFisK290", rK290, kSelEstab, "OrvoDMSpedFisK290", cK290),
         Consulta("TOrvoDCSpedFisK291", rK291, kSelEstab, "OrvoDMSpedFisK291", cK291),
@@ -312,6 +319,7 @@ TnDefCadastro CadastroBlocoK(const TnDeclaracaoBlocoK &d, std::vector<TnDefCampo
     c.Campos = std::move(campos);
     c.Chave = QString::fromLatin1(d.Chave);
     c.Ordem = c.Chave;
+    c.CaptionOrdem = QString::fromUtf8(d.CaptionOrdem);
     c.Caption = QString::fromUtf8(d.Caption);
     c.TipoForm = d.TipoForm;
     c.CadCons = QString::fromLatin1(d.CadCons);

@@ -26,6 +26,7 @@ struct TnDeclaracaoBlocoK {
     TnTipoForm TipoForm = ntfCadPage;
     bool ChaveAlteravel = false;  // the key may change on an existing row
     bool InsercaoAutomatica = true;
+    const char *CaptionOrdem = "";  // caption of the grid's order (UTF-8); empty: none
     TnDefAcao Acao{};             // the menu action (module 3)
     TnDefMenu Menu{};             // the form's menu metadata (DefAdic.Menus)
 };
@@ -61,17 +62,19 @@ public:
     {
         GerarAcaoBlocoK(classe, lista, evento, modulos);
     }
-    // Every record refuses a product code its company does not have, on its field, before
-    // its own rules.
-    void ValidarDado() override
-    {
-        Base::ValidarDado();
-        ValidarProdutosK(*this);
-    }
     // The module's declaration from its row and `campos`, made once per class.
     static const TnDefCadastro &DeclaracaoDaClasse(std::vector<TnDefCampo> (*campos)())
     {
         static const TnDefCadastro kDeclaracao = CadastroBlocoK(Linha(), campos());
         return kDeclaracao;
+    }
+    // A required field left empty is said before any rule of the record judges the empty
+    // value (an item without a product is no product of a refused type); then a product code
+    // its company does not have is refused on its field, before the record's own rules.
+    void ValidarDado() override
+    {
+        this->nClientDataSet().ExigirRequeridos();
+        ValidarProdutosK(*this);
+        Base::ValidarDado();
     }
 };

@@ -31,16 +31,15 @@ void ValidarUmaCorrecaoK(const TnDMClientDataSet &dm)
                                         "positiva/negativa!"));
 }
 
-bool ValorDoMestreK(const TnDMClientDataSet &detalhe, const char *tabelaMestre, const char *ligacao,
-                    const char *coluna, qint64 &valor)
+namespace {
+
+// Opens, on the master table `tabelaMestre`, the row that the detail row's link fields
+// `ligacao` (the same names in both tables) name, selecting `coluna`, and runs `ler` on
+// its cursor. False, without reading, when a link field is empty.
+template <class F>
+bool LerLinhaDoMestreK(const TnDMClientDataSet &detalhe, const char *tabelaMestre, const char *ligacao,
+                       const char *coluna, F &&ler)
 {
-    if (const TnDMClientDataSet *mestre = detalhe.DmMaster()) {
-        const TnField &f = mestre->FieldByName(QString::fromLatin1(coluna));
-        if (f.IsNull())
-            return false;
-        valor = f.AsLargeInt();
-        return true;
-    }
     const QStringList campos = QString::fromLatin1(ligacao).split(u';', Qt::SkipEmptyParts);
     QStringList condicoes;
     for (const QString &c : campos) {
@@ -57,14 +56,34 @@ bool ValorDoMestreK(const TnDMClientDataSet &detalhe, const char *tabelaMestre, 
         const TnField &f = detalhe.FieldByName(campos[i]);
         if (f.DataType() == ftDate)
             cmd->BindData(i, f.AsDate());
+        else if (EhTipoTexto(f.DataType()))
+            cmd->BindTexto(i, f.AsString());
         else
             cmd->BindInteiro(i, f.AsLargeInt());
     }
-    TnCursor &c = cmd->Abrir();
-    const bool achou = c.Proximo() && !c.Nulo(0);
-    if (achou)
-        valor = c.Inteiro(0);
+    ler(cmd->Abrir());
     cmd->Fechar();
+    return true;
+}
+
+} // namespace
+
+bool ValorDoMestreK(const TnDMClientDataSet &detalhe, const char *tabelaMestre, const char *ligacao,
+                    const char *coluna, qint64 &valor)
+{
+    if (const TnDMClientDataSet *mestre = detalhe.DmMaster()) {
+        const TnField &f = mestre->FieldByName(QString::fromLatin1(coluna));
+        if (f.IsNull())
+            return false;
+        valor = f.AsLargeInt();
+        return true;
+    }
+    bool achou = false;
+    LerLinhaDoMestreK(detalhe, tabelaMestre, ligacao, coluna, [&](TnCursor &c) {
+        achou = c.Proximo() && !c.Nulo(0);
+        if (achou)
+            valor = c.Inteiro(0);
+    });
     return achou;
 }
 
@@ -85,4 +104,16 @@ void ValidarProdutosK(const TnDMClientDataSet &dm)
         if (!existe)
             throw EnField(f.FieldName(), TOrvoDMSpedFisKBase::MensagemProdutoInexistente(f.AsString()));
     }
+}
+
+void ExigirMestreK(const TnDMClientDataSet &detalhe, const char *tabelaMestre, const char *ligacao,
+                   const char *campo, const QString &mensagem)
+{
+    // Under its master module the framework has checked the link already.
+    if (detalhe.DmMaster())
+        return;
+    bool achou = true;
+    LerLinhaDoMestreK(detalhe, tabelaMestre, ligacao, "1", [&](TnCursor &c) { achou = c.Proximo(); });
+    if (!achou)
+        throw EnField(QString::fromLatin1(campo), mensagem);
 }

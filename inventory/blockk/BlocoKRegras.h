@@ -31,6 +31,13 @@ bool QtdeAcimaDeZero(const TnField &qtde);
 bool ValorDoMestreK(const TnDMClientDataSet &detalhe, const char *tabelaMestre, const char *ligacao,
                     const char *coluna, qint64 &valor);
 
+// EnField on `campo` with `mensagem` when the detail register `detalhe`, opened on its own,
+// names by its link fields `ligacao` no row of `tabelaMestre`: the record it belongs to is
+// missing. Nothing when a link field is empty (the required check says so) or when it runs
+// under its master module.
+void ExigirMestreK(const TnDMClientDataSet &detalhe, const char *tabelaMestre, const char *ligacao,
+                   const char *campo, const QString &mensagem);
+
 // "Somente um dos campos pode ser preenchido, quantidade de correção positiva/negativa!"
 // on QTDCORRECAOPOS when both corrections of `dm`'s row are above 0 (K270, K275, K280).
 void ValidarUmaCorrecaoK(const TnDMClientDataSet &dm);

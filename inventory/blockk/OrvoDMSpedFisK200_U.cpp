@@ -31,7 +31,9 @@ std::vector<TnDefCampo> Campos(bool consulta)
                      .TipoControle = ntcData}},
             produto,
             tipo,
-            {.Nome = "SEQ", .Tipo = ftSmallint, .Requerido = true, .Def = {.Chave = "SEQSMALLINT"}},
+            // Numbered within the branch's stock date, as the masters' sequences are.
+            {.Nome = "SEQ", .Tipo = ftSmallint, .Requerido = true,
+             .Def = {.Chave = "SEQSMALLINT", .SequenciaPor = "CODIGOEMPRESA;CODIGOESTAB;DATALCTOFIS"}},
             CampoQuantidadeK("QUANTIDADE", 18, 3, "#0.000", "Quantidade em Estoque", "Quantidade em estoque"),
             {.Nome = kParticipante, .Tipo = ftInteger,
              .Def = {.Chave = "CODIGOPESSOA", .DisplayLabel = QString::fromUtf8("Código do participante"),

@@ -16,9 +16,8 @@ std::vector<TnDefCampo> Campos()
     quantidade.Def.Chave = QStringLiteral("DICVALOR3");
     return {CampoEmpresaK(),
             CampoEstabK(),
-            {.Nome = "DATALCTOFIS", .Tipo = ftDate, .Requerido = true,
-             .Def = {.Chave = "DICDATAMESANO", .Visivel = false}},
-            {.Nome = "SEQK210", .Tipo = ftSmallint, .Requerido = true, .Def = {.Chave = "SEQSMALLINT", .Visivel = false}},
+            CampoCompetenciaK(false),
+            CampoSequenciaK("SEQK210", false),
             produto,
             quantidade};
 }

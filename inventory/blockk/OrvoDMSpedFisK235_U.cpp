@@ -1,7 +1,9 @@
 #include "OrvoDMSpedFisK235_U.h"
 
 #include "BlocoKCampos.h"
+#include "BlocoKRegras.h"
 #include "Conexao.h"
+#include "OrvoDMSpedFisK230_U.h"
 
 namespace {
 
@@ -29,10 +31,10 @@ std::vector<TnDefCampo> Campos(bool consulta)
     empresa.Def.Visivel = estab.Def.Visivel = consulta;
     return {empresa,
             estab,
-            {.Nome = "DATALCTOFIS", .Tipo = ftDate, .Requerido = true,
-             .Def = {.Chave = "DICDATAMESANO", .Visivel = false}},
+            CampoCompetenciaK(false),
             {.Nome = "CODIGOORDEMPRODUCAO", .Tipo = ftString, .Tamanho = 30, .Requerido = true,
-             .Def = {.TamanhoMaximo = 30, .Visivel = false}},
+             .Def = {.TamanhoMaximo = 30, .Visivel = false,
+                     .CamposLink = "CODIGOEMPRESA;DATALCTOFIS;CODIGOORDEMPRODUCAO"}},
             produto,
             {.Nome = "DATASAIDA", .Tipo = ftDate, .Requerido = true,
              .Def = {.Chave = "DICDATA", .DisplayLabel = QString::fromUtf8("Data Saída"),
@@ -59,6 +61,11 @@ void TOrvoDMSpedFisK235::ConfigurarAutoFormato(TnClientDataSet *objeto)
 void TOrvoDMSpedFisK235::ValidarDado()
 {
     TnModuloBlocoK::ValidarDado();
+    ExigirMestreK(*this, "SPEDFISK230", TOrvoDMSpedFisK230::kLigacaoK235, "CODIGOPRODUTO",
+                  QString::fromUtf8("O registro K230 (Itens Produzidos) da ordem de produção %1 e do produto %2 "
+                                    "não está cadastrado nesta competência.")
+                      .arg(FieldByName(QStringLiteral("CODIGOORDEMPRODUCAO")).AsString(),
+                           FieldByName(QStringLiteral("CODIGOPRODUTO")).AsString()));
     // A substitute is checked instead of the component it replaced.
     const QString substituido = QString::fromLatin1(kSubstituido);
     const QString insumo = QString::fromLatin1(kInsumo);

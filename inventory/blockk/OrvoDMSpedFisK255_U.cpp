@@ -1,6 +1,8 @@
 #include "OrvoDMSpedFisK255_U.h"
 
 #include "BlocoKCampos.h"
+#include "BlocoKRegras.h"
+#include "OrvoDMSpedFisK250_U.h"
 
 namespace {
 
@@ -17,7 +19,8 @@ std::vector<TnDefCampo> Campos(bool consulta)
     insumo.Def.TipoControle = ntcLookup;
     return {CampoEmpresaK(),
             CampoEstabK(),
-            {.Nome = "DATAPRODUCAO", .Tipo = ftDate, .Requerido = true, .Def = {.Chave = "DICDATA", .Visivel = false}},
+            {.Nome = "DATAPRODUCAO", .Tipo = ftDate, .Requerido = true,
+             .Def = {.Chave = "DICDATA", .Visivel = false, .CamposLink = "CODIGOEMPRESA;CODIGOESTAB;DATAPRODUCAO"}},
             produto,
             {.Nome = "DATACONSUMO", .Tipo = ftDate, .Requerido = true,
              .Def = {.DisplayLabel = QString::fromUtf8("Data consumo"),
@@ -47,6 +50,16 @@ void TOrvoDMSpedFisK255::ConfigurarAutoFormato(TnClientDataSet *objeto)
 {
     TnModuloBlocoK::ConfigurarAutoFormato(objeto);
     FormatarQuantidadeK(FieldByName(QStringLiteral("QUANTIDADE")), PegarQtdeCasaDecimalQtd());
+}
+
+void TOrvoDMSpedFisK255::ValidarDado()
+{
+    TnModuloBlocoK::ValidarDado();
+    ExigirMestreK(*this, "SPEDFISK250", TOrvoDMSpedFisK250::kLigacaoK255, "CODIGOPRODUTO",
+                  QString::fromUtf8("O registro K250 (Industrialização Efetuada por Terceiros) do produto %1 na data "
+                                    "de produção %2 não está cadastrado.")
+                      .arg(FieldByName(QStringLiteral("CODIGOPRODUTO")).AsString(),
+                           FieldByName(QStringLiteral("DATAPRODUCAO")).DisplayText()));
 }
 
 TOrvoDCSPEDFISK255::TOrvoDCSPEDFISK255() : TnModuloBlocoK(DeclaracaoDaClasse(CamposConsulta)) {}

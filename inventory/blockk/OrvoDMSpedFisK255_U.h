@@ -3,7 +3,7 @@
 // TOrvoDMSpedFisK255 is its register (a detail of K250, or on its own), TOrvoDCSPEDFISK255
 // its consultation. The quantity takes the quantity decimals of the row's company (3 while
 // no row is loaded); the consultation keeps three. A row whose K250 row does not exist is
-// refused by the database's reference.
+// refused naming that record (and by the database's reference).
 #include "BlocoKDeclaracoes.h"
 #include "QtdeCasasBlocoK.h"
 
@@ -15,6 +15,7 @@ class TOrvoDMSpedFisK255 : public TnModuloBlocoK<TnQtdeBlocoK<TnDMClientDataSet>
 public:
     TOrvoDMSpedFisK255();
     void ConfigurarAutoFormato(TnClientDataSet *objeto) override;
+    void ValidarDado() override;
 };
 
 class TOrvoDCSPEDFISK255 : public TnModuloBlocoK<TnDMClientDataSet, kClasseDCK255> {

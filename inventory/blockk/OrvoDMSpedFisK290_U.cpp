@@ -14,10 +14,11 @@ TnDefCampo Data(const char *nome, bool requerido, const char *label, const char 
 }
 
 // The order's sequence: proposed within company, branch and competence in the register;
-// in the items it comes from the order (hidden, never proposed).
-TnDefCampo Sequencia(bool ordem)
+// in the items it comes from the order (hidden, never proposed). The consultation requires
+// nothing.
+TnDefCampo Sequencia(bool ordem, bool requerido = true)
 {
-    TnDefCampo c{.Nome = "SEQK290", .Tipo = ftSmallint, .Requerido = ordem,
+    TnDefCampo c{.Nome = "SEQK290", .Tipo = ftSmallint, .Requerido = ordem && requerido,
                  .Def = {.Chave = "SEQSMALLINT", .Hint = QString::fromUtf8("Número da sequência"), .Visivel = ordem}};
     if (ordem)
         c.Def.SequenciaPor = QStringLiteral("CODIGOEMPRESA;CODIGOESTAB;DATALCTOFIS");
@@ -30,7 +31,7 @@ std::vector<TnDefCampo> Campos(bool consulta)
     return {EmpresaProducaoConjunta(req),
             EstabProducaoConjunta(req),
             CompetenciaProducaoConjunta(req),
-            Sequencia(true),
+            Sequencia(true, req),
             Data("DATAINICIALORDEMPRODUCAO", req, "Data Inicial Produção",
                  consulta ? "Data" : "Data de início da ordem de produção"),
             Data("DATAFINALORDEMPRODUCAO", false, "Data Final Produção",

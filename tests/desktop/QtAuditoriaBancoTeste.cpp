@@ -1,6 +1,6 @@
-// The inventory audit on the desktop (offscreen): its grid on the tab "Executar", the title
-// rows drawn bold on money green and a double-click on a title row opening nothing; its
-// rules ticked in the check list.
+// The inventory audit on the desktop (offscreen): its two status panels, its grid on the tab
+// "Executar", the title rows drawn bold on money green and a double-click on a title row
+// opening nothing; its rules ticked in the check list.
 #include "InteracaoTeste.h"
 #include "Personalizacao.h"
 #include "ProcessoInvTeste.h"
@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -32,6 +33,12 @@ TEST_F(AuditoriaQtBanco, TitulosEmNegritoSobreVerdeEDuploCliqueNelesNaoAbre)
     QPointer<TnFrmProcesso> f = qobject_cast<TnFrmProcesso *>(CriarFormModulo(CriarDM("TOrvoDPAuditoriaInv"), nullptr));
     ASSERT_NE(f, nullptr);
     f->show();
+    // Two panels in the window's status bar, the first 300 wide.
+    const auto *painel0 = f->findChild<QLabel *>("nPainel0");
+    ASSERT_NE(painel0, nullptr);
+    EXPECT_EQ(painel0->minimumWidth(), 300);
+    EXPECT_NE(f->findChild<QLabel *>("nPainel1"), nullptr);
+    EXPECT_EQ(f->findChild<QLabel *>("nPainel2"), nullptr);
     f->Editor("pAuditoria")->SetTexto("1");
     f->Editor("pCompetInicial")->SetTexto("02/2024");
     f->Editor("pCompetFinal")->SetTexto("02/2024");

@@ -13,6 +13,7 @@
 #include "Valores.h"
 
 #include <QSettings>
+#include <limits>
 
 namespace {
 
@@ -242,19 +243,31 @@ void TOrvoDPConsultaLctoSpedBlocoK::ValidarDado()
         throw EnParam(final.Alias(), QString::fromUtf8(OrvoSDataInvalida));
     if (final.AsDate() < inicial.AsDate())
         throw EnParam(final.Alias(), QString::fromUtf8(OrvoSDataFinalMenor));
-    // Never company 0 in place of a company left empty.
+    // Never company 0 in place of a company left empty, nor a code wrapped into the column.
     const TnpqParamItem &empresa = Param(QString::fromLatin1(kEmpresa));
     qint64 codigo = 0;
-    if (empresa.IsNull() || !TextoParaInteiro(empresa.AsString().trimmed(), codigo) || codigo == 0)
+    if (empresa.IsNull() || !TextoParaInteiro(empresa.AsString().trimmed(), codigo) || empresa.AsSmallint() == 0)
         throw EnParam(empresa.Alias(), QString::fromUtf8(OrvoSEmpresaNaoInformada));
+    // The branches are required: a list that names none (";") is none, never every branch.
+    const TnpqParamItem &estab = Param(QString::fromLatin1(kEstab));
+    const QString filiais = estab.AsString();
+    if (!estab.IsNull()
+        && NoParametro(estab.Alias(), [&] { return FilterInterval(QStringLiteral("K.C"), filiais, tvfNumerico); })
+               .trimmed()
+               .isEmpty())
+        throw EnParam(estab.Alias(), estab.MensagemRequerido());
+    // A branch given alone beyond the column's range names none.
+    for (const QString &peca : filiais.split(u';')) {
+        qint64 filial = 0;
+        if (TextoParaInteiro(peca.trimmed(), filial) && (filial < std::numeric_limits<qint16>::min() || filial > std::numeric_limits<qint16>::max()))
+            throw EnParam(estab.Alias(), estab.MensagemForaDaFaixa(peca.trimmed()));
+    }
 }
 
 void TOrvoDPConsultaLctoSpedBlocoK::LerConfig()
 {
     TConsultaLctoSpedBlocoKConfig c;
-    qint64 empresa = 0;
-    TextoParaInteiro(Param(QString::fromLatin1(kEmpresa)).AsString().trimmed(), empresa);
-    c.CodigoEmpresa = int(empresa);
+    c.CodigoEmpresa = Param(QString::fromLatin1(kEmpresa)).AsSmallint();
     c.CodigoEstab = Param(QString::fromLatin1(kEstab)).AsString();
     c.DataInicial = Param(QString::fromLatin1(kDataInicial)).AsDate();
     c.DataFinal = Param(QString::fromLatin1(kDataFinal)).AsDate();
