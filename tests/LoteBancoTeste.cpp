@@ -252,17 +252,22 @@ TEST_F(LoteBanco, InteirosDe64BitsEmTodoCaminho)
     ins->BindTexto(1, "real");
     ins->Executar();
     {
+        // A batch short enough for a pipeline (sent before the set-based statement), then
+        // one that goes by COPY.
         TnTransacao t(1, con());
-        for (qint64 base : {qint64(6), qint64(7000000000LL)}) // a pipeline, then COPY
-            for (int i = 0; i < (base == 6 ? 3 : 20); ++i) {
+        const auto lote = [&](qint64 base, int n) {
+            for (int i = 0; i < n; ++i) {
                 ins->BindInteiro(0, base + i * 1000000007LL);
                 ins->BindTexto(1, "lote");
                 ins->ExecutarEmLote();
             }
+        };
+        lote(6, 3);
         auto conjunto = con().Preparar("insert into G (COD, ORIGEM) select COD + ?, 'conjunto' from G where COD = ?");
         conjunto->BindInteiro(0, 3000000000LL);
         conjunto->BindInteiro(1, 5);
         conjunto->Executar();
+        lote(7000000000LL, 20);
         t.Commit();
     }
     TnClientDataSet ds;
