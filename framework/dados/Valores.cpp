@@ -197,6 +197,12 @@ double Dividir(double a, double b)
     return std::isfinite(q) ? q : 0;
 }
 
+void ErroProdutoGrandeDemais(double a, double b, int decimais)
+{
+    throw Exception(QStringLiteral("O produto de %1 por %2 é grande demais para %3 casas decimais.")
+                        .arg(NumeroParaTexto(a), NumeroParaTexto(b), QString::number(decimais)));
+}
+
 double MultiplicarValor(double a, double b, int decimais)
 {
     // In 128 bits: 10000000000000.5 at 6 decimals is past 64 bits, and a double column holds it.
@@ -204,8 +210,7 @@ double MultiplicarValor(double a, double b, int decimais)
     int escala = 0;
     if (decimais < 0 || decimais > 18 || !nDecimal::ProdutoExato(a, b, mantissa, escala) ||
         !nDecimal::Reescalar(mantissa, escala, decimais, escalado))
-        throw Exception(QStringLiteral("O produto de %1 por %2 é grande demais para %3 casas decimais.")
-                            .arg(NumeroParaTexto(a), NumeroParaTexto(b), QString::number(decimais)));
+        ErroProdutoGrandeDemais(a, b, decimais);
     return nDecimal::ParaReal(escalado, decimais);
 }
 

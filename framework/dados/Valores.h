@@ -32,6 +32,9 @@ double RoundValor(double v, int decimais);
 // The product is worked in 128 bits; one that does not fit them at those decimals (or a
 // factor that is not finite) raises Exception naming both factors.
 double MultiplicarValor(double a, double b, int decimais);
+// The refusal of a product too large for `decimais` decimals, naming both factors (for a
+// caller that sums such products in 64 bits).
+[[noreturn]] void ErroProdutoGrandeDemais(double a, double b, int decimais);
 
 // A percentage of a value as money: valor × percentual / 100 from the two values' shortest
 // decimal forms, exactly, rounded half away from zero to `decimais`: 1.15 at 50% is 0.58, where
