@@ -160,6 +160,19 @@ TEST_F(DuplicarLctoInvBanco, ReajusteExatoNoMeioCentavo)
               QStringList({"1.5005|0.23"}));
 }
 
+// Products past 64 bits at the company's decimals that the column holds, alike on both
+// engines: 10000000000000.5 at 6 decimals is copied, and x 1.5 at 4 decimals is exactly
+// 15000000000000.75.
+TEST_F(DuplicarLctoInvBanco, ReajusteAlemDe64Bits)
+{
+    Sql("update CFGEMPRESAINV set QTDECASADECIMALQTD = 6 where CODIGOEMPRESA = 1");
+    Lcto(1, kOrigem, 20, 1, 10000000000000.5, 2);
+    EXPECT_EQ(Falha(Duplicar("2")), "");
+    Sql("update CFGEMPRESAINV set QTDECASADECIMALQTD = 4 where CODIGOEMPRESA = 1");
+    EXPECT_EQ(Falha(Duplicar("3", {{"pReagusteQuantidade", "1,5"}})), "");
+    EXPECT_EQ(Entradas(kDestino), QStringList({"2|20|1|10000000000000.5|2", "3|20|1|15000000000000.75|2"}));
+}
+
 // The product starts from the shortest decimal form of the stored value, on the server too
 // whatever number of digits the session shows: 0.9999999999999999 x 1.00005 is
 // 1.0000499999999999899995, 1 at 4 decimals, where its 15-digit form (1) would give 1.0001.

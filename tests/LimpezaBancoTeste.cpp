@@ -476,3 +476,44 @@ TEST_F(ProdutosBanco, DuplicarMuitosProdutosTudoOuNada)
               1);
     EXPECT_EQ(BancoTeste::Linhas("PRODUTO", "CODIGOEMPRESA = 2 and REFERENPRODUTO = 'R-7'"), 1);
 }
+
+// New codes past the largest 64-bit integer: with the target company at its last free code
+// one product is copied under it; two are refused by reference and by description, with a
+// message, writing nothing (never a wrapped or a double code).
+TEST_F(ProdutosBanco, DuplicarProdutosSemCodigoLivre)
+{
+    TnDMPowerParam *dp = Processo("TOrvoDPDuplicarProdutoInv");
+    ASSERT_NE(dp, nullptr);
+    const auto params = [](const char *modo, const char *grupoOri) {
+        return QHash<QString, QString>{{"pCodigoEmpresaOri", "1"}, {"pCodigoGrupoProdutoOri", grupoOri},
+                                       {"pCampoRef", modo}, {"pCodigoEmpresaDest", "2"},
+                                       {"pCodigoGrupoProdutoDest", "20"}};
+    };
+    Produto(2, 9223372036854775806LL, 21, "Penúltimo", "P-X");
+    const QString esgotado =
+        QString::fromUtf8("Não há próximo código livre no campo CODIGOPRODUTO da tabela PRODUTO: o maior já é "
+                          "9223372036854775807.");
+    for (const char *modo : {"1", "2"}) {
+        try {
+            Rodar(dp, params(modo, "11"));
+            ADD_FAILURE() << "a cópia deveria ser recusada";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().startsWith("Copia cancelada!")) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().endsWith(esgotado)) << e.Message().toStdString();
+        }
+        EXPECT_EQ(Produtos(2), QStringList({"9223372036854775806"}));
+        EXPECT_FALSE(con().InTransaction());
+    }
+    Rodar(dp, params("1", "3"));
+    EXPECT_EQ(Produtos(2), QStringList({"9223372036854775806", "9223372036854775807"}));
+    EXPECT_EQ(BancoTeste::Linhas("PRODUTO", "CODIGOEMPRESA = 2 and CODIGOPRODUTO = 9223372036854775807 and "
+                                            "REFERENPRODUTO = 'P-13'"),
+              1);
+    // The company's next code itself is past the largest now.
+    try {
+        nDMSQLDataSet::PegarProximoCodigo("PRODUTO", "CODIGOPRODUTO", "CODIGOEMPRESA = 2");
+        ADD_FAILURE() << "não há próximo código";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), esgotado);
+    }
+}

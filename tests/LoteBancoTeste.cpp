@@ -2,7 +2,9 @@
 // batches of executions, texts of many statements prepared by their shape; a failure in the
 // middle writes nothing and names where it happened; every value comes back as it went.
 #include "BancoTeste.h"
+#include "ClientDataSet.h"
 #include "Decimal.h"
+#include "Provider.h"
 #include "TextoSQL.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +230,66 @@ TEST_F(LoteBanco, TextoDeComandosComLiteraisEmUmaTransacao)
     }
     EXPECT_EQ(Linhas("L", "ID >= 100"), 0);
     EXPECT_FALSE(con().InTransaction());
+}
+
+// Codes past 32 and 53 bits into a bigint through every way of writing, after a small one
+// of the same statement: a text of statements (each shape typed by its own literals), a
+// prepared statement bound as integer and as double, a batch in a pipeline and by COPY, a
+// set-based statement and a register's save.
+TEST_F(LoteBanco, InteirosDe64BitsEmTodoCaminho)
+{
+    con().Executar("create table G (COD bigint not null, ORIGEM varchar(10), constraint PK_G primary key (COD))");
+    const qint64 grandes[] = {5000000000LL, 9007199254740993LL, 9223372036854775807LL};
+    con().Executar(QStringLiteral("insert into G (COD, ORIGEM) values (5, 'texto'); "
+                                  "insert into G (COD, ORIGEM) values (%1, 'texto'); "
+                                  "insert into G (COD, ORIGEM) values (%2, 'texto'); "
+                                  "update G set ORIGEM = 'script' where COD = 5; "
+                                  "update G set ORIGEM = 'script' where COD = %2")
+                       .arg(grandes[0])
+                       .arg(grandes[1]));
+    auto ins = con().Preparar("insert into G (COD, ORIGEM) values (?, ?)");
+    ins->BindReal(0, 5e15);
+    ins->BindTexto(1, "real");
+    ins->Executar();
+    {
+        // A batch short enough for a pipeline (sent before the set-based statement), then
+        // one that goes by COPY.
+        TnTransacao t(1, con());
+        const auto lote = [&](qint64 base, int n) {
+            for (int i = 0; i < n; ++i) {
+                ins->BindInteiro(0, base + i * 1000000007LL);
+                ins->BindTexto(1, "lote");
+                ins->ExecutarEmLote();
+            }
+        };
+        lote(6, 3);
+        auto conjunto = con().Preparar("insert into G (COD, ORIGEM) select COD + ?, 'conjunto' from G where COD = ?");
+        conjunto->BindInteiro(0, 3000000000LL);
+        conjunto->BindInteiro(1, 5);
+        conjunto->Executar();
+        lote(7000000000LL, 20);
+        t.Commit();
+    }
+    TnClientDataSet ds;
+    const TnDefCampo campos[] = {{.Nome = "COD", .Tipo = ftLargeint, .Requerido = true, .Flags = pfPadrao | pfInKey},
+                                 {.Nome = "ORIGEM", .Tipo = ftString, .Tamanho = 10}};
+    ds.DefinirCampos(campos);
+    ds.CreateDataSet();
+    TnDataSetProvider prov("G");
+    prov.SetConexao(&con());
+    ds.SetProvider(&prov);
+    ds.Append();
+    ds.FieldByName("COD").SetAsLargeInt(grandes[2]);
+    ds.FieldByName("ORIGEM").SetAsString("cadastro");
+    ds.Post();
+    ds.ApplyUpdates(0);
+    EXPECT_EQ(Linhas("G"), 29);
+    for (const auto &[cod, origem] : std::initializer_list<std::pair<qint64, const char *>>{
+             {5, "script"}, {grandes[0], "texto"}, {grandes[1], "script"}, {5000000000000000LL, "real"},
+             {3000000005LL, "conjunto"}, {7000000000LL + 19 * 1000000007LL, "lote"}, {grandes[2], "cadastro"}})
+        EXPECT_EQ(nDMSQLDataSet::PegarValorCampo("G", "ORIGEM", QStringLiteral("COD = %1").arg(cod)).toString(),
+                  QString::fromLatin1(origem))
+            << cod;
 }
 
 TEST_F(LoteBanco, LoteGravaNaOrdemQueAsChavesEstrangeirasPedem)

@@ -137,3 +137,34 @@ TEST_F(SpedFisK200Banco, ConsultaComCasasDaEmpresaAtiva)
     EXPECT_EQ(dc->FieldByName("QUANTIDADE").Def().Decimais, 3);
     EXPECT_EQ(dc->FieldByName("QUANTIDADE").DisplayText(), "1,250");
 }
+
+// Quantities typed past what a double keeps: alike on both engines, refused naming the
+// field's caption when the double nearest them would read back as another decimal
+// (999999999999999,999 is 1e15, past the column; …345,678 reads …345,67), kept otherwise.
+TEST_F(SpedFisK200Banco, QuantidadeDigitadaNosLimites)
+{
+    auto *dm = AbrirDM("TOrvoDMSpedFisK200");
+    ASSERT_NE(dm, nullptr);
+    int seq = 1;
+    for (const char *texto : {"999999999999999,999", "123456789012345,678", "123456789012345,5"}) {
+        NovaLinha(dm, 0, seq++);
+        dm->FieldByName("QUANTIDADE").SetText(QString::fromLatin1(texto));
+        const auto [campo, mensagem] = Recusa(dm);
+        if (seq <= 3) {
+            EXPECT_EQ(campo, "QUANTIDADE");
+            EXPECT_EQ(mensagem, QStringLiteral("O valor %1 está fora da faixa do campo \"Quantidade em Estoque\".")
+                                    .arg(QString::fromLatin1(texto)));
+            dm->nClientDataSet().Cancel();
+        } else {
+            EXPECT_EQ(campo, QString());
+        }
+    }
+    auto cmd = con().Preparar("select SEQ, QUANTIDADE from SPEDFISK200");
+    TnCursor &c = cmd->Abrir();
+    ASSERT_TRUE(c.Proximo());
+    qint64 q = 0;
+    EXPECT_EQ(c.Inteiro(0), 3);
+    EXPECT_TRUE(c.Decimal(1, 3, q));
+    EXPECT_EQ(q, 123456789012345500);
+    EXPECT_FALSE(c.Proximo());
+}

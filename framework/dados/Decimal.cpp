@@ -11,6 +11,7 @@ namespace nDecimal {
 
 namespace {
 constexpr double k2a53 = 9007199254740992.0;
+constexpr qint64 k2a53Inteiro = qint64(1) << 53;
 
 constexpr double kPot10Real[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -240,9 +241,44 @@ QString ParaTexto(qint64 escalado, int escala, QChar separador)
     return negativo ? QLatin1Char('-') + digitos : digitos;
 }
 
+namespace {
+// escalado × 10^-escala read from its digits ("150000000000007500e-4"): from_chars rounds
+// correctly.
+double RealDosDigitos(__int128 escalado, int escala)
+{
+    char digitos[40];
+    int n = 0;
+    unsigned __int128 m = escalado < 0 ? -static_cast<unsigned __int128>(escalado) : static_cast<unsigned __int128>(escalado);
+    do {
+        digitos[n++] = char('0' + int(m % 10));
+        m /= 10;
+    } while (m != 0);
+    char texto[64];
+    char *p = texto;
+    if (escalado < 0)
+        *p++ = '-';
+    while (n > 0)
+        *p++ = digitos[--n];
+    *p++ = 'e';
+    p = std::to_chars(p, texto + sizeof texto, -escala).ptr;
+    double r = 0;
+    std::from_chars(texto, p, r);
+    return r;
+}
+} // namespace
+
 double ParaReal(qint64 escalado, int escala)
 {
-    return static_cast<double>(escalado) / static_cast<double>(Potencia10(escala));
+    if (escalado > -k2a53Inteiro && escalado < k2a53Inteiro)
+        return static_cast<double>(escalado) / static_cast<double>(Potencia10(escala));
+    return RealDosDigitos(escalado, escala);
+}
+
+double ParaReal(__int128 escalado, int escala)
+{
+    if (escalado > -k2a53Inteiro && escalado < k2a53Inteiro && escala >= 0 && escala <= 18)
+        return static_cast<double>(escalado) / static_cast<double>(Potencia10(escala));
+    return RealDosDigitos(escalado, escala);
 }
 
 } // namespace nDecimal

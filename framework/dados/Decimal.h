@@ -78,7 +78,11 @@ bool CabeNaPrecisao(qint64 escalado, int precisao, int escala);
 // Plain text of a scaled value with exactly `escala` decimals ("10.01", "-0.50").
 QString ParaTexto(qint64 escalado, int escala, QChar separador = u'.');
 
-// The scaled value as the nearest double.
+// The scaled value as the nearest double: below 2^53 the integer and the power of ten are
+// exact and one division rounds correctly; beyond it the digits are read as a decimal
+// (150000000000007500 at scale 4 is 15000000000000.75, where dividing the integer turned
+// into a double gives 15000000000000.748).
 double ParaReal(qint64 escalado, int escala);
+double ParaReal(__int128 escalado, int escala);
 
 } // namespace nDecimal

@@ -847,7 +847,12 @@ public:
         ExigirRealGravavel(v);
         ConferirDestino(i, v);
         char buf[32];
-        Texto(i, buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        // A whole number goes whole: "5e+15", the shortest form of 5000000000000000, is no
+        // bigint's text.
+        if (v == std::trunc(v) && v >= -9223372036854775808.0 && v < 9223372036854775808.0)
+            Texto(i, buf, std::to_chars(buf, buf + sizeof buf, qint64(v)).ptr);
+        else
+            Texto(i, buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
     }
     void BindTexto(int i, const QString &v) override
     {
@@ -1575,7 +1580,24 @@ void MotorPostgres::Descarregar()
 std::shared_ptr<Preparado> MotorPostgres::Forma(const QString &forma, const QString &tipos,
                                                 const std::vector<TnLiteralSQL> &literais)
 {
-    const QString chave = forma + u'\x1' + tipos;
+    // Each literal keeps the type the server gives such a literal: integers int4 or int8,
+    // numbers with a point numeric, texts unknown until their place decides. An integer
+    // beyond 32 bits makes a shape of its own ('l'), so that a statement whose first
+    // execution bound a small number still takes a bigint's value as written.
+    std::vector<Oid> oids;
+    QString letras = tipos;
+    for (size_t k = 0; k < literais.size(); ++k) {
+        const TnLiteralSQL &l = literais[k];
+        if (l.Tipo == TnLiteralSQL::Inteiro) {
+            const bool largo = l.I < std::numeric_limits<qint32>::min() || l.I > std::numeric_limits<qint32>::max();
+            oids.push_back(largo ? oidInt8 : oidInt4);
+            if (largo && qsizetype(k) < letras.size())
+                letras[qsizetype(k)] = u'l';
+        } else {
+            oids.push_back(l.Tipo == TnLiteralSQL::Decimal ? oidNumeric : 0);
+        }
+    }
+    const QString chave = forma + u'\x1' + letras;
     const auto it = FFormas.find(chave);
     if (it != FFormas.end()) {
         it->Uso = ++FUso;
@@ -1587,19 +1609,6 @@ std::shared_ptr<Preparado> MotorPostgres::Forma(const QString &forma, const QStr
             if (f->Uso < velha->Uso)
                 velha = f;
         FFormas.erase(velha);
-    }
-    // Each literal keeps the type the server gives such a literal: integers int4 or int8,
-    // numbers with a point numeric, texts unknown until their place decides.
-    std::vector<Oid> oids;
-    for (size_t k = 0; k < literais.size(); ++k) {
-        const TnLiteralSQL &l = literais[k];
-        if (l.Tipo == TnLiteralSQL::Inteiro)
-            oids.push_back(l.I >= std::numeric_limits<qint32>::min() && l.I <= std::numeric_limits<qint32>::max() ? oidInt4
-                                                                                                             : oidInt8);
-        else if (l.Tipo == TnLiteralSQL::Decimal)
-            oids.push_back(oidNumeric);
-        else
-            oids.push_back(0);
     }
     auto p = PrepararNoServidor(forma, oids);
     FFormas.insert(chave, FormaGuardada{p, ++FUso});

@@ -25,13 +25,13 @@ QString ListaCampos(const QString &campos, int &quantos)
 }
 
 // The greatest value the statement answers (`minimo` when none or smaller) plus `incremento`.
-qint64 MaiorMais(TnComando &cmd, qint64 minimo, qint64 incremento)
+qint64 MaiorMais(TnComando &cmd, qint64 minimo, qint64 incremento, const QString &tabela, const QString &campo)
 {
     TnCursor &cur = cmd.Abrir();
     qint64 maior = minimo;
     if (cur.Proximo() && !cur.Nulo(0))
         maior = std::max(minimo, cur.Inteiro(0));
-    return maior + incremento;
+    return nDMSQLDataSet::CodigoSeguinte(maior, incremento, tabela, campo);
 }
 
 QString Onde(const QString &condicao)
@@ -78,7 +78,17 @@ qint64 nDMSQLDataSet::PegarProximoCodigo(const QString &tabela, const QString &c
                                          qint64 minimo, qint64 incremento, nDMConexao &c)
 {
     auto cmd = c.Preparar("select max(" + Identificador(campo) + ") from " + Identificador(tabela) + Onde(condicao));
-    return MaiorMais(*cmd, minimo, incremento);
+    return MaiorMais(*cmd, minimo, incremento, tabela, campo);
+}
+
+qint64 nDMSQLDataSet::CodigoSeguinte(qint64 maior, qint64 incremento, const QString &tabela, const QString &campo)
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(maior, incremento, &r))
+        throw Exception(QStringLiteral("Não há próximo código livre no campo %1 da tabela %2: o maior já é %3.")
+                            .arg(campo.toUpper(), tabela.toUpper())
+                            .arg(maior));
+    return r;
 }
 
 qint64 nDMSQLDataSet::ProximaSequencia(const QString &tabela, const QString &coluna,
@@ -99,7 +109,7 @@ qint64 nDMSQLDataSet::ProximaSequencia(const QString &tabela, const QString &col
                                   Onde(condicoes.join(" and ")));
     for (int i = 0; i < vinculados.size(); ++i)
         cmd->BindValor(i, vinculados[i]->AsVariant());
-    const qint64 r = MaiorMais(*cmd, 0, 1);
+    const qint64 r = MaiorMais(*cmd, 0, 1, tabela, coluna);
     cmd->Fechar();
     return r;
 }

@@ -23,10 +23,13 @@ public:
     static qint64 PegarQtdRegistro(const QString &tabela, const QString &condicao,
                                    nDMConexao &c = nDMConexao::Atual());
     // The next free code: the greatest `campo` among the rows of `condicao` (or `minimo`
-    // when there are none) plus `incremento`.
+    // when there are none) plus `incremento` (CodigoSeguinte).
     static qint64 PegarProximoCodigo(const QString &tabela, const QString &campo, const QString &condicao,
                                      qint64 minimo = 0, qint64 incremento = 1,
                                      nDMConexao &c = nDMConexao::Atual());
+    // `maior` + `incremento`; a code past the largest 64-bit integer is refused naming the
+    // column and the table, never wrapped to a negative one.
+    static qint64 CodigoSeguinte(qint64 maior, qint64 incremento, const QString &tabela, const QString &campo);
     // The next number of a sequence column among the rows that the fields `escopo` of the
     // current row scope ("SEQK210" within a company, branch and competence): as
     // PegarProximoCodigo with minimum 0, each scope column compared with the field's value

@@ -21,14 +21,18 @@ __int128 Potencia10Larga(int n)
 
 __int128 Modulo(__int128 v) { return v < 0 ? -v : v; }
 
+// Up to 15 significant digits a double reads back as the decimal it was made from.
+constexpr qint64 kQuinzeDigitos = 1000000000000000LL;
+
 // Whether a value scaled by 10^escala, rounded half away from zero to the column's scale,
-// has at most precisao - escala digits before the point.
-bool CabeNoNumerico(const TnColunaInfo &col, __int128 escalado, int escala)
+// has at most precisao - escala digits before the point; `naEscala` gets that rounded value.
+bool CabeNoNumerico(const TnColunaInfo &col, __int128 escalado, int escala, __int128 *naEscala = nullptr)
 {
     if (col.Precisao <= 0)
         return true; // numeric without a declared precision
     const int s = std::clamp(col.Escala, 0, 38), p = std::min(col.Precisao, 38);
-    __int128 e = escalado;
+    __int128 &e = naEscala ? *naEscala : escalado;
+    e = escalado;
     if (escala > s) {
         const __int128 d = Potencia10Larga(std::min(escala - s, 38));
         const __int128 q = e / d, r = e % d;
@@ -95,8 +99,22 @@ bool InteiroCabeNaColuna(const TnColunaInfo &col, qint64 v)
 
 bool DecimalCabeNaColuna(const TnColunaInfo &col, qint64 escalado, int escala)
 {
-    if (col.Tipo == ftBCD)
-        return CabeNoNumerico(col, escalado, escala);
+    if (col.Tipo == ftBCD) {
+        __int128 e = 0;
+        if (!CabeNoNumerico(col, escalado, escala, &e))
+            return false;
+        // A fraction is kept by SQLite as a double, and read as one by a field: past 15
+        // digits (123456789012345.678) the double nearest it may read back as another
+        // decimal (…345.67), and the server would keep what SQLite cannot. Such a value is
+        // refused on both.
+        if (col.Precisao <= 0 || col.Escala <= 0 || col.Escala > 18 || (e > -kQuinzeDigitos && e < kQuinzeDigitos)
+            || Modulo(e) > std::numeric_limits<qint64>::max())
+            return true;
+        const qint64 v = qint64(e);
+        qint64 lido = 0;
+        return v % nDecimal::Potencia10(col.Escala) == 0
+               || (nDecimal::DeReal(nDecimal::ParaReal(v, col.Escala), col.Escala, lido) && lido == v);
+    }
     if (col.Tipo == ftFloat)
         return std::fabs(nDecimal::ParaReal(escalado, escala)) < kMaiorValorReal;
     if (EhInteiro(col.Tipo)) {

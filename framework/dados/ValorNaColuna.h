@@ -12,7 +12,9 @@
 // What fits:
 // - numeric(p,s): the value rounded half away from zero to s decimals, as the database
 //   rounds it, with at most p - s digits before the point (numeric without precision: any
-//   finite value);
+//   finite value); a fraction of more than 15 digits only when the double nearest it (what
+//   SQLite keeps and a field reads) reads back as the same decimal: 123456789012345.678 is
+//   refused on both engines, as SQLite would keep …345.67;
 // - double precision (quantities, unit costs): a finite value below kMaiorValorReal;
 // - smallint, integer, bigint: a whole number within the type's range;
 // - varchar(n), char(n): at most n characters.

@@ -197,12 +197,20 @@ double Dividir(double a, double b)
     return std::isfinite(q) ? q : 0;
 }
 
+void ErroProdutoGrandeDemais(double a, double b, int decimais)
+{
+    throw Exception(QStringLiteral("O produto de %1 por %2 é grande demais para %3 casas decimais.")
+                        .arg(NumeroParaTexto(a), NumeroParaTexto(b), QString::number(decimais)));
+}
+
 double MultiplicarValor(double a, double b, int decimais)
 {
-    qint64 escalado = 0;
-    if (!nDecimal::Produto(a, b, decimais, escalado))
-        throw Exception(QStringLiteral("O produto de %1 por %2 é grande demais para %3 casas decimais.")
-                            .arg(NumeroParaTexto(a), NumeroParaTexto(b), QString::number(decimais)));
+    // In 128 bits: 10000000000000.5 at 6 decimals is past 64 bits, and a double column holds it.
+    __int128 mantissa = 0, escalado = 0;
+    int escala = 0;
+    if (decimais < 0 || decimais > 18 || !nDecimal::ProdutoExato(a, b, mantissa, escala) ||
+        !nDecimal::Reescalar(mantissa, escala, decimais, escalado))
+        ErroProdutoGrandeDemais(a, b, decimais);
     return nDecimal::ParaReal(escalado, decimais);
 }
 
@@ -211,11 +219,10 @@ double PercentualDoValor(double valor, double percentual, int decimais)
     __int128 mantissa = 0, escalado = 0;
     int escala = 0;
     if (decimais < 0 || decimais > 18 || !nDecimal::ProdutoExato(valor, percentual, mantissa, escala) ||
-        !nDecimal::Reescalar(mantissa, escala + 2, decimais, escalado) ||
-        escalado > std::numeric_limits<qint64>::max() || escalado < -std::numeric_limits<qint64>::max())
+        !nDecimal::Reescalar(mantissa, escala + 2, decimais, escalado))
         throw Exception(QStringLiteral("%1% de %2 é grande demais para %3 casas decimais.")
                             .arg(NumeroParaTexto(percentual), NumeroParaTexto(valor), QString::number(decimais)));
-    return nDecimal::ParaReal(static_cast<qint64>(escalado), decimais);
+    return nDecimal::ParaReal(escalado, decimais);
 }
 
 int CountDec(double v)

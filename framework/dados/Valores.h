@@ -29,9 +29,12 @@ double RoundValor(double v, int decimais);
 // Money from quantity × unit cost: the exact product of the two values' shortest decimal
 // forms, rounded half away from zero to `decimais` (nDecimal::Produto), as the double nearest
 // to it: MultiplicarValor(3, 1.005, 2) = 3.02, where RoundValor(3 * 1.005, 2) gives 3.01.
-// A product that does not fit 64 bits at those decimals (or a factor that is not finite)
-// raises Exception naming both factors.
+// The product is worked in 128 bits; one that does not fit them at those decimals (or a
+// factor that is not finite) raises Exception naming both factors.
 double MultiplicarValor(double a, double b, int decimais);
+// The refusal of a product too large for `decimais` decimals, naming both factors (for a
+// caller that sums such products in 64 bits).
+[[noreturn]] void ErroProdutoGrandeDemais(double a, double b, int decimais);
 
 // A percentage of a value as money: valor × percentual / 100 from the two values' shortest
 // decimal forms, exactly, rounded half away from zero to `decimais`: 1.15 at 50% is 0.58, where

@@ -421,7 +421,7 @@ struct TnUtilProduto::Cache {
     // Codes: an open-addressing set of its own.
     TnTabelaAberta TabelaCodigos;
     std::vector<qint64> Codigos;
-    qint64 Proximo = 1;
+    qint64 Maior = 0; // the greatest code (0 without products): the next is one more
 
     static size_t Hash(QStringView t) { return qHash(t, 0); }
     static size_t Hash(qint64 c)
@@ -465,7 +465,7 @@ struct TnUtilProduto::Cache {
             Codigos.push_back(codigo);
             TabelaCodigos.Ocupar(slot, hc);
         }
-        Proximo = std::max(Proximo, codigo + 1);
+        Maior = std::max(Maior, codigo);
         if (referencia.isNull())
             return;
         const TnReferenciaMaiuscula chave(referencia);
@@ -616,7 +616,8 @@ qint64 TnUtilProduto::InserirProduto(const TnRegistroProduto &registro)
             valores[i] = ValorColuna(ColunaProduto(i), registro.Valor(i));
     qint64 codigo = valores[kCodigo].toLongLong();
     if (codigo <= 0)
-        codigo = FCache ? FCache->Proximo
+        codigo = FCache ? nDMSQLDataSet::CodigoSeguinte(FCache->Maior, 1, QStringLiteral("PRODUTO"),
+                                                        QStringLiteral("CODIGOPRODUTO"))
                         : nDMSQLDataSet::PegarProximoCodigo(QStringLiteral("PRODUTO"), QStringLiteral("CODIGOPRODUTO"),
                                                             QStringLiteral("CODIGOEMPRESA = %1").arg(FEmpresa), 0, 1);
     valores[kEmpresa] = FEmpresa;

@@ -15,6 +15,9 @@
 
 #include <QScopeGuard>
 
+#include <limits>
+#include <optional>
+
 namespace {
 
 const char *const kCRLF = "\r\n";
@@ -240,10 +243,9 @@ void TOrvoDPDuplicarProdutoInv::CarregarProdutoDestino()
 
 void TOrvoDPDuplicarProdutoInv::GravarCDSProdutoDestino()
 {
-    qint64 proximo = nDMSQLDataSet::PegarProximoCodigo(QStringLiteral("PRODUTO"), QStringLiteral("CODIGOPRODUTO"),
-                                                      QStringLiteral("CODIGOEMPRESA = ")
-                                                          + ValorParaFiltro(FCodEmpDestino, ftSmallint),
-                                                      0, 1);
+    // The next free code, asked when the first copy needs one; each further one is checked
+    // against the largest code the column takes.
+    std::optional<qint64> proximo;
     const std::unique_ptr<TnProgresso> progresso = CriarProgresso(this);
     progresso->MostrarSimples(QStringLiteral("Duplicando Produtos ..."));
     progresso->ConfigurarProgressoTotal(FQtdOrigem);
@@ -275,7 +277,14 @@ void TOrvoDPDuplicarProdutoInv::GravarCDSProdutoDestino()
         .ColunaCalculada(QStringLiteral("CodigoProduto"), ftLargeint,
                          [this, codigo, &proximo](TnCursor &o, TnCelula &v) {
                              // Code mode keeps the source code; the others take the next free one.
-                             v.I = FVerificarExistente == 0 ? o.Inteiro(codigo) : proximo++;
+                             if (FVerificarExistente == 0) {
+                                 v.I = o.Inteiro(codigo);
+                                 return true;
+                             }
+                             v.I = proximo ? nDMSQLDataSet::CodigoSeguinte(*proximo, 1, QStringLiteral("PRODUTO"),
+                                                                           QStringLiteral("CODIGOPRODUTO"))
+                                           : ProximoCodigoDestino();
+                             proximo = v.I;
                              return true;
                          })
         .ColunaConstante(QStringLiteral("CodigoGrupoProduto"), ftInteger, constante(FCodGrupoProdDestino))
@@ -296,6 +305,13 @@ void TOrvoDPDuplicarProdutoInv::GravarCDSProdutoDestino()
     cdsProdutos.CarregarDe(linhas);
 }
 
+qint64 TOrvoDPDuplicarProdutoInv::ProximoCodigoDestino() const
+{
+    return nDMSQLDataSet::PegarProximoCodigo(QStringLiteral("PRODUTO"), QStringLiteral("CODIGOPRODUTO"),
+                                             QStringLiteral("CODIGOEMPRESA = ") + ValorParaFiltro(FCodEmpDestino, ftSmallint),
+                                             0, 1);
+}
+
 int TOrvoDPDuplicarProdutoInv::CopiarEmConjunto()
 {
     QString colunas, valores;
@@ -308,7 +324,15 @@ int TOrvoDPDuplicarProdutoInv::CopiarEmConjunto()
     // company's next free code in the order of the source codes, as the copy row by row does.
     const QString codigo = FVerificarExistente == 0
                                ? QStringLiteral("O.CODIGOPRODUTO")
-                               : QStringLiteral("cast(? as bigint) + row_number() over (order by O.CODIGOPRODUTO) - 1");
+                               : QStringLiteral("cast(? as bigint) + (row_number() over (order by O.CODIGOPRODUTO) - 1)");
+    // New codes that could pass the largest 64-bit integer (SQLite would make the sum a
+    // double) are left to the copy row by row, which checks each one.
+    qint64 proximo = 0;
+    if (FVerificarExistente != 0) {
+        proximo = ProximoCodigoDestino();
+        if (proximo > std::numeric_limits<qint64>::max() - (FQtdOrigem - 1))
+            return -1;
+    }
     const auto cmd = nDMConexao::Atual().Preparar(
         QStringLiteral("insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, CODIGOGRUPOPRODUTO, DATAATUALIZACAO, "
                        "CODIGOUSUARIO, DNF, DACON%1) select ?, %2, ?, ?, ?, '0', '0'%3 from PRODUTO O "
@@ -318,10 +342,7 @@ int TOrvoDPDuplicarProdutoInv::CopiarEmConjunto()
     int i = 0;
     cmd->BindInteiro(i++, FCodEmpDestino);
     if (FVerificarExistente != 0)
-        cmd->BindInteiro(i++, nDMSQLDataSet::PegarProximoCodigo(QStringLiteral("PRODUTO"), QStringLiteral("CODIGOPRODUTO"),
-                                                                QStringLiteral("CODIGOEMPRESA = ")
-                                                                    + ValorParaFiltro(FCodEmpDestino, ftSmallint),
-                                                                0, 1));
+        cmd->BindInteiro(i++, proximo);
     cmd->BindInteiro(i++, FCodGrupoProdDestino);
     cmd->BindData(i++, QDate::currentDate());
     cmd->BindInteiro(i++, CodigoUsuarioConectado());
@@ -345,8 +366,10 @@ void TOrvoDPDuplicarProdutoInv::GravarProdutosBD()
             progresso->MostrarSimples(QStringLiteral("Duplicando Produtos ..."));
             TnTransacao emConjunto(2);
             gravados = CopiarEmConjunto();
-            emConjunto.Commit();
-            copiado = true;
+            if (gravados >= 0) {
+                emConjunto.Commit();
+                copiado = true;
+            }
         } catch (const EAbort &) {
             throw;
         } catch (const Exception &) {

@@ -56,8 +56,11 @@ public:
     void CarregarProdutoDestino();
     void GravarCDSProdutoDestino();
     void GravarProdutosBD();
-    // The copy as one statement; answers the products written.
+    // The copy as one statement; answers the products written, or -1 when the new codes
+    // could pass the largest one and the copy row by row has to check them one by one.
     int CopiarEmConjunto();
+    // The target company's next free product code.
+    qint64 ProximoCodigoDestino() const;
 
     // The copy buffer: the products to write into the target company.
     TnClientDataSet cdsProdutos;

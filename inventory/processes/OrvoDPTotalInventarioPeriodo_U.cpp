@@ -139,7 +139,7 @@ void TOrvoDPTotalInventarioPeriodo::TotalizarLancamentos()
             const double qtde = c.Real(1), preco = c.Real(2);
             qint64 centavos = 0;
             if (!nDecimal::Produto(qtde, preco, 2, centavos))
-                MultiplicarValor(qtde, preco, 2); // raises, naming both values
+                ErroProdutoGrandeDemais(qtde, preco, 2);
             atual->Centavos += centavos;
         }
         cmd->Fechar();
