@@ -311,9 +311,10 @@ int TnDataSetProvider::Aplicar(TnClientDataSet &ds, int maxErrors)
             const TnColunaInfo &col = a.Declaradas[size_t(c)];
             // What was read is what is stored, so that an unchanged column always matches:
             // not a timestamp (kept to the millisecond, stored to the microsecond), nor an
-            // exact number rounded to the field's decimals when it was read.
-            const bool arredondado = f.DataType() == ftBCD
-                                     && (col.Tipo == ftFloat || (col.Tipo == ftBCD && col.Escala > f.Scale()));
+            // exact number rounded to the field's decimals or to a double when it was read.
+            const bool arredondado =
+                (f.DataType() == ftBCD && (col.Tipo == ftFloat || (col.Tipo == ftBCD && col.Escala > f.Scale())))
+                || (f.DataType() == ftFloat && col.Tipo == ftBCD);
             a.Comparada[size_t(c)] = f.InWhere() && !f.Carimbo() && f.DataType() != ftDateTime && !arredondado
                                      && std::find(a.Condicao.begin(), a.Condicao.end(), c) == a.Condicao.end();
         }

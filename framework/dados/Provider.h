@@ -21,9 +21,9 @@ enum TUpdateMode {
     // it writes (those with pfInWhere) still hold the values read: a column another user
     // changed meanwhile refuses it ("Registro não encontrado ou alterado por outro
     // usuário."), one the change does not write is not compared. A null original is
-    // compared as IS NULL. Timestamps, and exact numbers the field keeps with fewer decimals
-    // than its column (rounded when read), are not compared: their values read may differ
-    // from the stored ones.
+    // compared as IS NULL, a stamp (pfCarimbo) never. Timestamps, and exact numbers the
+    // field keeps with fewer decimals than its column or as a double (rounded when read), are
+    // not compared: their values read may differ from the stored ones.
     upWhereChanged
 };
 
