@@ -352,17 +352,16 @@ TEST_F(CadastroBanco, ChaveNaoMudaERecusaDoBancoVoltaParaEdicao)
     EXPECT_EQ(Valores(ds, "QTDEESTOQUE"), (QStringList{"10", "20"}));
     EXPECT_EQ(Linhas("LCTOINV", "CODIGOPRODUTO = 200 and QTDEESTOQUE = 20"), 1);
 
-    // A change the database refuses (the row was deleted meanwhile) goes back into edit.
+    // A change of a row another user deleted meanwhile is refused, and the register shows
+    // what the database holds now.
     Sql("delete from LCTOINV where CODIGOPRODUTO = 100 and CODIGOESTAB = 1 and DATAINVENT = '2024-03-31'");
     ds.First();
     ds.Edit();
     ds.FieldByName("QTDEESTOQUE").SetAsFloat(99);
-    EXPECT_THROW(ds.Post(), EDatabaseError);
-    EXPECT_EQ(ds.State(), dsEdit);
-    EXPECT_EQ(ds.FieldByName("QTDEESTOQUE").AsFloat(), 99.0);
-    ds.Cancel();
-    EXPECT_EQ(ds.FieldByName("QTDEESTOQUE").AsFloat(), 10.0);
+    EXPECT_THROW(ds.Post(), ERegistroAlterado);
+    EXPECT_EQ(ds.State(), dsBrowse);
     EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(Valores(ds, "CODIGOPRODUTO"), (QStringList{"200"}));
 
     // The selection's fields: another company typed into a new row on the form is refused;
     // a process writing through the register without a form names its own rows.

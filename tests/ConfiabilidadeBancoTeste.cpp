@@ -366,30 +366,31 @@ TEST_F(ConfiabilidadeBanco, VinteMilFaixasNumaCondicaoPreparada)
     }
 }
 
-TEST_F(ConfiabilidadeBanco, DesfazerQueFalhaNoDestrutorEAvisadoNoComandoSeguinte)
+// The server ends the session under an open transaction: the guard's rollback has nothing
+// left to undo (the server undid it), and the next statement runs on a new session.
+TEST_F(ConfiabilidadeBanco, SessaoEncerradaDesfazATransacaoEOComandoSeguinteReconecta)
 {
     if (!teste::EmPostgres())
-        GTEST_SKIP() << "um ROLLBACK do SQLite não falha sem o arquivo sumir";
-    // The server ends this connection's session: the guard's rollback cannot reach it.
-    auto pid = con().Preparar("select pg_backend_pid()");
-    TnCursor &p = pid->Abrir();
-    ASSERT_TRUE(p.Proximo());
-    const qint64 sessao = p.Inteiro(0);
-    pid.reset();
+        GTEST_SKIP() << "o SQLite não tem sessão que o servidor encerre";
+    const auto sessao = [this] {
+        auto pid = con().Preparar("select pg_backend_pid()");
+        TnCursor &p = pid->Abrir();
+        return p.Proximo() ? p.Inteiro(0) : -1;
+    };
+    const qint64 antes = sessao();
     {
         TnTransacao t(1, con());
         con().Executar("insert into T (ID) values (1)");
         TnConfigBanco cfg = con().Config();
         cfg.Esquema.clear();
         nDMConexao adm(cfg);
-        adm.Executar(QStringLiteral("select pg_terminate_backend(%1)").arg(sessao));
+        adm.Executar(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(antes));
     }
-    try {
-        con().Executar("select 1");
-        ADD_FAILURE() << "o desfazimento que falhou não foi avisado";
-    } catch (const EDatabaseError &e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("não pôde ser desfeita"))) << e.Message().toStdString();
-    }
+    EXPECT_FALSE(con().InTransaction());
+    EXPECT_NE(sessao(), antes);
+    EXPECT_EQ(Linhas("T"), 0);
+    con().Executar("insert into T (ID) values (2)");
+    EXPECT_EQ(Linhas("T"), 1);
 }
 
 TEST_F(ConfiabilidadeBanco, CorposEntreDolaresNaoSaoDivididos)

@@ -129,6 +129,68 @@ TEST_F(ProviderBanco, AlteracaoGravaSoColunasMudadasEUsaChaveOriginal)
     EXPECT_EQ(Linhas("ITEM"), 3);
 }
 
+// Two users on one database (a second connection to the same file or schema): a change is
+// written only while the columns it writes hold what was read. A column it does not write is
+// not compared, a null read is compared as null, and values read unchanged (an exact number
+// of 16 digits, doubles without a short decimal form, dates) always match as they are bound.
+TEST_F(ProviderBanco, AlteracaoSoQuandoAsColunasGravadasNaoMudaram)
+{
+    prov.SetUpdateMode(upWhereChanged);
+    nDMConexao outra(con().Config());
+    outra.Executar("update ITEM set QTDE = ?, PRECO = 12345678901234.56 where ID = 1", {1.0 / 3});
+    outra.Executar("update ITEM set QTDE = ? where ID = 3", {0.1 + 0.2});
+    Reabrir();
+    for (int id : {1, 3}) {
+        ASSERT_TRUE(ds.Locate("ID", id));
+        ds.Edit();
+        F("NOME").SetAsString(QStringLiteral("nome %1").arg(id));
+        F("PRECO").SetAsFloat(id);
+        F("QTDE").SetAsFloat(id * 2);
+        F("DATA").SetAsDate(QDate(2022, 6, id));
+        ds.Post();
+    }
+    // Meanwhile the other user changes a column the change does not write.
+    outra.Executar("update ITEM set COD = 'Z' where ID = 3");
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(Linhas("ITEM", "ID = 1 and NOME = 'nome 1' and PRECO = 1 and QTDE = 2"), 1);
+    EXPECT_EQ(Linhas("ITEM", "ID = 3 and NOME = 'nome 3' and COD = 'Z' and QTDE = 6"), 1);
+
+    // The other user changed the price the change writes (a null read, on row 2): refused,
+    // nothing of the apply written.
+    const auto recusada = [&] {
+        try {
+            ds.ApplyUpdates(0);
+        } catch (const ERegistroAlterado &e) {
+            EXPECT_EQ(e.Message(), "Registro não encontrado ou alterado por outro usuário.");
+            return true;
+        }
+        return false;
+    };
+    outra.Executar("update ITEM set PRECO = 99 where ID = 3");
+    outra.Executar("update ITEM set QTDE = 5 where ID = 2");
+    MudarPreco(1, 7);
+    MudarPreco(3, 7);
+    EXPECT_TRUE(recusada());
+    ds.CancelUpdates();
+    ASSERT_TRUE(ds.Locate("ID", 2));
+    ds.Edit();
+    F("QTDE").SetAsFloat(8);
+    ds.Post();
+    EXPECT_TRUE(recusada());
+    EXPECT_EQ(Linhas("ITEM", "(ID = 1 and PRECO = 1) or (ID = 3 and PRECO = 99) or (ID = 2 and QTDE = 5)"), 3);
+    ds.CancelUpdates();
+
+    // A column without pfInWhere (what a save writes itself) is written over another's.
+    outra.Executar("update ITEM set NOME = 'de outro' where ID = 1");
+    F("NOME").SetProviderFlags(pfInUpdate);
+    ASSERT_TRUE(ds.Locate("ID", 1));
+    ds.Edit();
+    F("NOME").SetAsString("meu");
+    ds.Post();
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(Valor("NOME", 1).toString(), "meu");
+}
+
 TEST_F(ProviderBanco, RegistroSumidoEErroEDesfazTudo)
 {
     con().Executar("delete from ITEM where ID = 2");

@@ -22,8 +22,11 @@ enum TFieldKind {
 // How the provider uses a field when it writes the changes.
 enum TProviderFlag {
     pfInUpdate = 1, // written by INSERT and UPDATE
-    pfInWhere = 2,  // identifies the row when the provider compares every column
-    pfInKey = 4     // part of the key that identifies the row
+    pfInWhere = 2,  // identifies the row when the provider compares every column, or the
+                    // columns a change writes (upWhereChanged)
+    pfInKey = 4,    // part of the key that identifies the row
+    pfCarimbo = 8   // a stamp every save writes itself (the moment, the user): written with
+                    // every change of its row, never compared
 };
 constexpr int pfPadrao = pfInUpdate | pfInWhere;
 
@@ -80,6 +83,7 @@ public:
     bool InKey() const { return FFlags & pfInKey; }
     bool InUpdate() const { return FFlags & pfInUpdate; }
     bool InWhere() const { return FFlags & pfInWhere; }
+    bool Carimbo() const { return FFlags & pfCarimbo; }
 
     Definicao &Def() { return FDef; }
     const Definicao &Def() const { return FDef; }

@@ -214,6 +214,8 @@ void TnClientDataSet::GravarCampo(TnField &campo, TnCelula valor)
     if (campo.ReadOnly())
         throw EnField(campo.FieldName(), QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(campo.DisplayLabel()));
     const int i = campo.Index();
+    if (FGravados && size_t(i) < FGravados->size())
+        (*FGravados)[size_t(i)] = 1;
     if (FBuffer[i] == valor)
         return;
     TnCelula anterior = std::exchange(FBuffer[i], std::move(valor));

@@ -175,6 +175,9 @@ public:
     void Cancel();
     void Delete();
     bool Modified() const { return FModificado; }
+    // While set (sized to FieldCount), each field written is marked in `gravados`, also
+    // when it is written the value it holds: what a save's own rules write.
+    void MarcarGravados(std::vector<char> *gravados) { FGravados = gravados; }
     void CheckBrowseMode(); // posts a modified row, cancels an untouched one
     TUpdateStatus UpdateStatus() const;
 
@@ -386,6 +389,7 @@ private:
     // edit buffer
     std::vector<TnCelula> FBuffer;
     bool FModificado = false;
+    std::vector<char> *FGravados = nullptr; // MarcarGravados
     qint32 FSlotEdicao = -1;    // slot being edited
     qint32 FSlotAntesDe = -1;   // insert: new row goes before this slot (-1: at the end)
     mutable qint32 FSlotForcado = -1; // row read by filter and reconcile callbacks

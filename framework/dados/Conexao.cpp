@@ -524,6 +524,18 @@ void TnMotor::EsquecerGuardados(bool colunas)
         FCon.FColunas.clear();
 }
 
+void TnMotor::ReabrirBanco()
+{
+    QSqlDatabase &db = FCon.FDb;
+    db.close();
+    if (!db.open())
+        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados foi perdida e ainda não pôde ser refeita "
+                                            "(%1). Verifique se o servidor está no ar e tente de novo.")
+                                 .arg(FCon.Descricao()),
+                             QStringLiteral("08001"), QString(), db.lastError().text(), QString());
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+}
+
 const std::vector<TnColunaInfo> &nDMConexao::ColunasDaTabela(const QString &tabela)
 {
     const QString chave = tabela.trimmed().toUpper();
@@ -685,7 +697,10 @@ void nDMConexao::Terminar(int id, bool ro)
         FPerdida = false;
         FMotor->Descartar();
         try {
-            Executar("ROLLBACK");
+            if (FMotor->SessaoPerdida()) // a session that ended took its transaction along
+                FMotor->EsquecerInicioAdiado();
+            else
+                Executar("ROLLBACK");
         } catch (...) {
             // The report below is what counts; a connection that cannot roll back is lost.
         }
@@ -725,13 +740,20 @@ void nDMConexao::RollBack(int id)
     const size_t nivel = size_t(it - FPilha.begin());
     FPilha.resize(nivel);
     FMotor->Descartar(); // writes held for a batch of the levels undone are not sent
+    // The session ended: the server undid the whole transaction, every level of it.
+    const bool semSessao = FMotor->SessaoPerdida();
+    if (semSessao)
+        FPerdida = FAbortada = true;
     if (FPerdida) {
         // The engine rolled everything back already: the outer levels stay lost until the
         // outermost one ends; there is nothing to roll back to.
         if (nivel == 0) {
             FPerdida = FAbortada = false;
             try {
-                Executar("ROLLBACK");
+                if (semSessao)
+                    FMotor->EsquecerInicioAdiado();
+                else
+                    Executar("ROLLBACK");
             } catch (const EDatabaseError &) {
                 // no transaction was active any more
             }
@@ -740,8 +762,15 @@ void nDMConexao::RollBack(int id)
     }
     FAbortada = false;
     if (nivel == 0) {
-        if (!FMotor->EsquecerInicioAdiado())
-            Executar("ROLLBACK");
+        try {
+            if (!FMotor->EsquecerInicioAdiado())
+                Executar("ROLLBACK");
+        } catch (const EDatabaseError &e) {
+            // The session ended while the rollback was on its way: the server undid the
+            // transaction with it.
+            if (ErroBanco(e) != ebConexao)
+                throw;
+        }
     } else
         Executar(QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1; RELEASE SAVEPOINT sp_%1").arg(nivel));
 }

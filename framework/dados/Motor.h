@@ -55,6 +55,10 @@ public:
     virtual bool ConcluirEConfirmar(TnLote &, int &, std::vector<int> &) { return false; }
     // The server's date and time (the embedded engine: this machine's).
     virtual QDateTime DataServidor() = 0;
+    // The session with the server is gone (what the server sent before it ended the
+    // session is read first), and with it any transaction that was open on it: there is
+    // nothing left to roll back.
+    virtual bool SessaoPerdida() { return false; }
 
     // The count of exchanges of `con`, for its engine's commands and batches.
     static TnIdasEVoltas &Contagem(nDMConexao &con) { return con.FIdas; }
@@ -67,6 +71,9 @@ protected:
     // A statement that changes the schema makes the kept commands describe tables that are
     // no more: they go.
     void EsquecerGuardados(bool colunas = true);
+    // Opens the database again through Qt's driver, in place of a session the server ended;
+    // a failure (the server still away) is a lost connection.
+    void ReabrirBanco();
 
     nDMConexao &FCon;
 };

@@ -22,6 +22,11 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <libpq-fe.h>
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
 
 #include <charconv>
 #include <cmath>
@@ -195,6 +200,7 @@ struct Numerico {
 // ---------------------------------------------------------------- prepared statements
 
 class MotorPostgres;
+PGconn *ConexaoDe(nDMConexao &con);
 
 // A statement prepared on the server, shared by its command, the batches that run it and the
 // cache of text shapes; freed on the server when the last one lets it go.
@@ -459,6 +465,8 @@ public:
     }
     bool ConcluirEConfirmar(TnLote &lote, int &falhou, std::vector<int> &linhas) override;
 
+    bool SessaoPerdida() override { return SessaoEncerrada(); }
+
     QDateTime DataServidor() override
     {
         auto cmd = FCon.Preparar("select cast(localtimestamp as timestamp(3))");
@@ -491,6 +499,10 @@ public:
             FAtivo->Reter();
             FAtivo = nullptr;
         }
+        // Nothing of ours is open on the server: a session the server ended meanwhile is
+        // replaced before anything is sent on it.
+        if (!FAtivo && FLoteAdiado.empty() && (!EmTransacao() || FInicioPendente))
+            RestabelecerSessao();
         if (!manterLote && !FLoteAdiado.empty())
             Descarregar();
         if (!manterInicio && FInicioPendente) {
@@ -601,12 +613,29 @@ private:
     }
 
     void LiberarPendentes();
+    // The server may have ended the session while it was idle (it was restarted, or the
+    // connection dropped): libpq learns of it only when it reads, so what is waiting on the
+    // socket is read first, without a round trip. An ended session is replaced by a new one
+    // set up as the first was (Configurar); statements prepared on the old one are prepared
+    // again with their next execution. A server still away is reported as a lost connection,
+    // and the next action tries again.
+    void RestabelecerSessao();
+    bool SessaoEncerrada();
     int ExecutarUm(const QString &comando);
     int ExecutarVarios(const std::vector<QString> &comandos, int &falhou);
     std::shared_ptr<Preparado> Forma(const QString &forma, const QString &tipos, const std::vector<TnLiteralSQL> &literais);
     bool PodeReordenar(const std::vector<std::shared_ptr<Preparado>> &ordem);
 
     PGconn *FPg;
+    // Every statement prepared on this engine, so that a new session prepares them again.
+    std::vector<std::weak_ptr<Preparado>> FPreparados;
+    void Registrar(const std::shared_ptr<Preparado> &p)
+    {
+        if (FPreparados.size() >= 64 && FPreparados.size() == FPreparados.capacity())
+            std::erase_if(FPreparados, [](const std::weak_ptr<Preparado> &w) { return w.expired(); });
+        FPreparados.push_back(p);
+    }
+    bool FRestabelecendo = false;
     bool FFechando = false;
     bool FInicioPendente = false; // the outermost transaction opens with the next exchange
     int FSeq = 0;
@@ -638,6 +667,53 @@ Preparado::~Preparado()
 {
     if (Motor)
         Motor->Liberar(Nome);
+}
+
+bool MotorPostgres::SessaoEncerrada()
+{
+    // An idle session has nothing to read unless the server said something: its last words
+    // before it closed the connection (then the end of the connection, read next), or a
+    // notice.
+    for (int leituras = 0; PQstatus(FPg) == CONNECTION_OK; ++leituras) {
+#ifdef _WIN32
+        WSAPOLLFD espera{SOCKET(PQsocket(FPg)), POLLRDNORM, 0};
+        if (leituras == 8 || WSAPoll(&espera, 1, 0) <= 0)
+            return false;
+#else
+        pollfd espera{PQsocket(FPg), POLLIN, 0};
+        if (leituras == 8 || poll(&espera, 1, 0) <= 0)
+            return false;
+#endif
+        if (PQconsumeInput(FPg))
+            while (PGnotify *n = PQnotifies(FPg))
+                PQfreemem(n);
+    }
+    return true;
+}
+
+void MotorPostgres::RestabelecerSessao()
+{
+    if (FRestabelecendo || !SessaoEncerrada())
+        return;
+    FRestabelecendo = true;
+    const auto fim = qScopeGuard([this] { FRestabelecendo = false; });
+    // What the old session held is gone with it.
+    FLiberar.clear();
+    FFormas.clear();
+    FCopiadas.clear();
+    for (const std::weak_ptr<Preparado> &w : FPreparados)
+        if (const std::shared_ptr<Preparado> p = w.lock())
+            p->Motor = nullptr;
+    FPg = nullptr;
+    ReabrirBanco();
+    FPg = ConexaoDe(FCon);
+    if (!FPg)
+        throw Exception(QStringLiteral("A conexão com o PostgreSQL não pôde ser usada pela biblioteca libpq."));
+    // The session's settings go outside the transaction still to be opened: a rollback of
+    // it must not undo them.
+    const bool inicio = std::exchange(FInicioPendente, false);
+    const auto repor = qScopeGuard([&] { FInicioPendente = inicio; });
+    Configurar();
 }
 
 void MotorPostgres::LiberarPendentes()
@@ -673,6 +749,9 @@ void MotorPostgres::LiberarPendentes()
         texto = QString::fromUtf8(PQerrorMessage(FPg)).trimmed();
     if (estado.isEmpty() && PQstatus(FPg) != CONNECTION_OK)
         estado = QStringLiteral("08006");
+    // The session ended under an open transaction: the server undid all of it.
+    if (PQstatus(FPg) != CONNECTION_OK && FCon.InTransaction())
+        FCon.MarcarTransacaoPerdida();
     if (onde.isEmpty())
         FCon.Falha(texto, estado, sql);
     // Where in a batch it failed is part of what the user reads.
@@ -689,6 +768,7 @@ std::shared_ptr<Preparado> MotorPostgres::PrepararNoServidor(const QString &sql,
     auto p = std::make_shared<Preparado>();
     p->Nome = "orvo_" + std::to_string(++FSeq);
     p->SQL = sql;
+    Registrar(p);
     const QByteArray u = sql.toUtf8();
     // Prepare and describe in one pipeline: one round trip.
     Ocupar();
@@ -729,6 +809,7 @@ std::shared_ptr<Preparado> MotorPostgres::PrepararDepois(const QString &sql, int
     p->SQL = sql;
     p->Parametros = parametros;
     AnalisarCopia(*p);
+    Registrar(p);
     return p;
 }
 

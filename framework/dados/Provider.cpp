@@ -5,6 +5,8 @@
 #include "Literais.h"
 #include "ValorNaColuna.h"
 
+#include <algorithm>
+
 namespace {
 
 enum Resultado : quint8 { rePendente, reGravado, reIgnorado, rePulado, reCancelado };
@@ -77,6 +79,9 @@ struct TnDataSetProvider::Aplicacao {
     bool Protegido = false;     // each statement in a savepoint (after a failure on the server)
     std::vector<int> Escritas;  // columns written by INSERT and UPDATE
     std::vector<int> Condicao;  // columns that identify a row
+    // By field: a column compared at its original value when a change writes it
+    // (upWhereChanged).
+    std::vector<char> Comparada;
     std::string Forma;          // shape of the statement of the current row (reused)
     std::vector<int> Usadas;    // columns written for the current row (reused)
     std::vector<const TnColuna *> ColCond; // where the condition's values are (reused)
@@ -97,7 +102,11 @@ struct TnDataSetProvider::Aplicacao {
 
     QString Nome(int c) const { return Ds.Fields(c).FieldName(); }
 
-    QString MontarSQL(TUpdateKind tipo, const std::vector<int> &usadas, const TnColuna *const *colCond, qsizetype linhaCond) const
+    // The column `c` written by a change is compared at its original value.
+    bool Compara(int c) const { return !Comparada.empty() && Comparada[size_t(c)]; }
+
+    QString MontarSQL(TUpdateKind tipo, const std::vector<int> &usadas, const TnColuna *const *colCond, qsizetype linhaCond,
+                      bool comOriginal) const
     {
         QString sql;
         QStringList partes;
@@ -121,6 +130,10 @@ struct TnDataSetProvider::Aplicacao {
         QStringList cond;
         for (size_t k = 0; k < Condicao.size(); ++k)
             cond << Nome(Condicao[k]) + (colCond[k]->Nulo(linhaCond) ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+        if (tipo == ukModify && comOriginal)
+            for (int c : usadas)
+                if (Compara(c))
+                    cond << Nome(c) + (D.ColunaOriginal(c).Nulo(linhaCond) ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
         return sql + QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND "));
     }
 
@@ -137,26 +150,40 @@ struct TnDataSetProvider::Aplicacao {
         Forma.clear();
         Usadas.clear();
         Forma += tipo == ukInsert ? 'I' : (tipo == ukModify ? 'U' : 'D');
+        bool mudou = false; // a column changed: the row is written, with its stamps
         for (int c : Escritas) {
             if (tipo == ukDelete)
                 break;
             const TnColuna &col = D.Coluna(c);
-            const bool usa = tipo == ukInsert ? !col.Nulo(s) : !temOriginal || !col.Igual(s, D.ColunaOriginal(c), lc);
+            bool usa = tipo == ukInsert ? !col.Nulo(s) : !temOriginal || !col.Igual(s, D.ColunaOriginal(c), lc);
+            if (tipo == ukModify) {
+                mudou = mudou || usa;
+                usa = usa || Ds.Fields(c).Carimbo();
+            }
             Forma += usa ? '1' : '0';
             if (usa)
                 Usadas.push_back(c);
         }
-        if (tipo == ukModify && Usadas.empty())
+        if (tipo == ukModify && !mudou)
             return nullptr; // changed and changed back: nothing to write
         if (tipo != ukInsert) {
             Forma += '|';
             for (size_t k = 0; k < Condicao.size(); ++k)
                 Forma += cc[k]->Nulo(lc) ? 'n' : 'v';
         }
+        // The columns a change writes, as they were read (the written ones are in the
+        // shape already).
+        const bool comOriginal = tipo == ukModify && temOriginal && !Comparada.empty();
+        if (comOriginal) {
+            Forma += '|';
+            for (int c : Usadas)
+                if (Compara(c))
+                    Forma += D.ColunaOriginal(c).Nulo(lc) ? 'n' : 'v';
+        }
 
         auto it = P.FComandos.find(Forma);
         if (it == P.FComandos.end())
-            it = P.FComandos.emplace(Forma, Con.Preparar(MontarSQL(tipo, Usadas, cc, lc))).first;
+            it = P.FComandos.emplace(Forma, Con.Preparar(MontarSQL(tipo, Usadas, cc, lc, comOriginal))).first;
         TnComando &cmd = *it->second;
         int i = 0;
         for (int c : Usadas)
@@ -165,6 +192,10 @@ struct TnDataSetProvider::Aplicacao {
             for (size_t k = 0; k < Condicao.size(); ++k)
                 if (!cc[k]->Nulo(lc))
                     Vincular(cmd, i++, *cc[k], lc, Condicao[k]);
+        if (comOriginal)
+            for (int c : Usadas)
+                if (Compara(c) && !D.ColunaOriginal(c).Nulo(lc))
+                    Vincular(cmd, i++, D.ColunaOriginal(c), lc, c);
         return &cmd;
     }
 
@@ -172,8 +203,8 @@ struct TnDataSetProvider::Aplicacao {
     void Conferir(TUpdateKind tipo, int linhas, const TnComando &cmd) const
     {
         if (tipo != ukInsert && linhas == 0)
-            throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário."), QString(),
-                                 QString(), QString(), cmd.SQL());
+            throw ERegistroAlterado(QStringLiteral("Registro não encontrado ou alterado por outro usuário."), QString(),
+                                    QString(), QString(), cmd.SQL());
         if (tipo != ukInsert && linhas > 1)
             throw EDatabaseError(
                 QStringLiteral("Os campos chave identificam mais de um registro da tabela %1.").arg(P.FTabela), QString(),
@@ -248,7 +279,7 @@ int TnDataSetProvider::Aplicar(TnClientDataSet &ds, int maxErrors)
     }
     ExigirIdentificador(FTabela, true);
 
-    Aplicacao a{*this, ds, dados, con, con.PegarTipoCon() == tcPostgreSQL, false, {}, {}, {}, {}, {}, {}, {}};
+    Aplicacao a{*this, ds, dados, con, con.PegarTipoCon() == tcPostgreSQL, false, {}, {}, {}, {}, {}, {}, {}, {}};
     std::vector<int> chave = ds.ColunasDe(FChaves);
     for (int c = 0; c < ds.FieldCount(); ++c) {
         const TnField &f = ds.Fields(c);
@@ -261,7 +292,7 @@ int TnDataSetProvider::Aplicar(TnClientDataSet &ds, int maxErrors)
         if (FModo == upWhereAll && f.InWhere())
             a.Condicao.push_back(c);
     }
-    if (FModo == upWhereKeyOnly)
+    if (FModo != upWhereAll)
         a.Condicao = chave;
     if (a.Condicao.empty())
         throw Exception(QStringLiteral("Nenhum campo chave definido para gravar na tabela %1.").arg(FTabela));
@@ -273,6 +304,21 @@ int TnDataSetProvider::Aplicar(TnClientDataSet &ds, int maxErrors)
     a.Declaradas.resize(size_t(ds.FieldCount()));
     for (int c : a.Escritas)
         a.Declaradas[size_t(c)] = con.ColunaDaTabela(FTabela, ds.Fields(c).FieldName());
+    if (FModo == upWhereChanged) {
+        a.Comparada.assign(size_t(ds.FieldCount()), 0);
+        for (int c : a.Escritas) {
+            const TnField &f = ds.Fields(c);
+            const TnColunaInfo &col = a.Declaradas[size_t(c)];
+            // What was read is what is stored, so that an unchanged column always matches:
+            // not a timestamp (kept to the millisecond, stored to the microsecond), nor an
+            // exact number rounded to the field's decimals or to a double when it was read.
+            const bool arredondado =
+                (f.DataType() == ftBCD && (col.Tipo == ftFloat || (col.Tipo == ftBCD && col.Escala > f.Scale())))
+                || (f.DataType() == ftFloat && col.Tipo == ftBCD);
+            a.Comparada[size_t(c)] = f.InWhere() && !f.Carimbo() && f.DataType() != ftDateTime && !arredondado
+                                     && std::find(a.Condicao.begin(), a.Condicao.end(), c) == a.Condicao.end();
+        }
+    }
 
     // Deletes first, then updates, then inserts, each in the order the rows were made.
     // The slots of the change log, not every row, are looked at.

@@ -16,7 +16,22 @@ class TnComando;
 
 enum TUpdateMode {
     upWhereAll,     // a row is identified by every column with pfInWhere, at its original value
-    upWhereKeyOnly  // a row is identified by its key columns only
+    upWhereKeyOnly, // a row is identified by its key columns only
+    // A row is identified by its key columns, and a change is written only while the columns
+    // it writes (those with pfInWhere) still hold the values read: a column another user
+    // changed meanwhile refuses it ("Registro não encontrado ou alterado por outro
+    // usuário."), one the change does not write is not compared. A null original is
+    // compared as IS NULL, a stamp (pfCarimbo) never. Timestamps, and exact numbers the
+    // field keeps with fewer decimals than its column or as a double (rounded when read), are
+    // not compared: their values read may differ from the stored ones.
+    upWhereChanged
+};
+
+// The database no longer holds a changed or deleted row as it was read: another user
+// changed one of the columns the change writes, or deleted the row.
+class ERegistroAlterado : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
 };
 
 // What the provider does with a row it could not write.

@@ -35,7 +35,7 @@ constexpr int kRegistrosPorPacote = 500;
 } // namespace
 
 TnDMClientDataSet::TnDMClientDataSet(const TnDefCadastro &declaracao)
-    : FDecl(declaracao), FProvider(declaracao.Tabela, upWhereKeyOnly),
+    : FDecl(declaracao), FProvider(declaracao.Tabela, upWhereChanged),
       FResultados(std::make_unique<TnResultadosLookup>(FDataSet)), FCaption(declaracao.Caption),
       FTipoForm(declaracao.TipoForm), FAplicarAoGravar(declaracao.AplicarAoGravar)
 {
@@ -314,7 +314,18 @@ void TnDMClientDataSet::AntesDeGravar()
                                                  .arg(f.DisplayLabel()));
         }
     }
-    ConfigurarAutoValor(&ds);
+    // What the save writes itself (the moment, the user, the row's origin) is no change of
+    // the user's, and every other user's save writes it too: it is a stamp (pfCarimbo, for
+    // good), written with each change of the row and not compared with what was read.
+    FGravadosPeloValor.assign(size_t(ds.FieldCount()), 0);
+    ds.MarcarGravados(&FGravadosPeloValor);
+    {
+        const auto parar = qScopeGuard([&ds] { ds.MarcarGravados(nullptr); });
+        ConfigurarAutoValor(&ds);
+    }
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (FGravadosPeloValor[size_t(i)])
+            ds.Fields(i).SetProviderFlags(ds.Fields(i).ProviderFlags() | pfCarimbo);
     ValidarDado();
     nClientDataSetBeforePost(ds);
     FEstadoGravando = ds.State();
@@ -376,10 +387,12 @@ void TnDMClientDataSet::Aplicar(TDataSetState estadoAntes)
         return;
     } catch (...) {
         const std::exception_ptr erro = std::current_exception();
+        bool alteradoPorOutro = false;
         // What the database refused, said with the register's captions and values.
         try {
             std::rethrow_exception(erro);
         } catch (EDatabaseError &e) {
+            alteradoPorOutro = dynamic_cast<ERegistroAlterado *>(&e) != nullptr;
             try {
                 if (!FManterMensagem)
                     ExplicarRecusa(e, estadoAntes);
@@ -387,6 +400,24 @@ void TnDMClientDataSet::Aplicar(TDataSetState estadoAntes)
                 // Finding the words failed; the database's own refusal stands.
             }
         } catch (...) {
+        }
+        // Another user changed or deleted the row since it was read: what the user typed
+        // would overwrite that change, so the register shows the row as the database holds
+        // it now instead.
+        if (alteradoPorOutro && estadoAntes == dsEdit) {
+            QVariantList chave;
+            for (const QString &c : NomesDaLista(ChavePrimaria()))
+                if (const TnField *f = FDataSet.FindField(c))
+                    chave << f->OldValue();
+            const TnBookmark marca = FDataSet.GetBookmark();
+            FRestaurando = true;
+            try {
+                FDataSet.CancelUpdates();
+            } catch (...) {
+            }
+            FRestaurando = false;
+            VoltarAoRegistro(chave, marca);
+            std::rethrow_exception(erro);
         }
         // The database refused the change: the dataset goes back to what the database
         // holds, and a new or changed row goes back into edit as the user typed it.
@@ -409,29 +440,29 @@ void TnDMClientDataSet::Aplicar(TDataSetState estadoAntes)
         }
         FRestaurando = false;
         if (estadoAntes == dsBrowse)
-            VoltarAoExcluido();
+            VoltarAoRegistro(FChaveExcluindo, FMarcaExcluindo);
         std::rethrow_exception(erro);
     }
 }
 
-void TnDMClientDataSet::VoltarAoExcluido()
+void TnDMClientDataSet::VoltarAoRegistro(const QVariantList &valoresChave, TnBookmark marca)
 {
-    // The delete left the cursor on the next row; the row that stays is the one to show,
-    // as the database holds it now (another user may have changed it meanwhile).
+    // A refused delete left the cursor on the next row; the row that stays is the one to
+    // show, as the database holds it now (another user may have changed it meanwhile).
     try {
         const QString chave = NomesDaLista(ChavePrimaria()).join(u';');
-        const bool porChave = !chave.isEmpty() && FChaveExcluindo.size() == NomesDaLista(chave).size();
+        const bool porChave = !chave.isEmpty() && valoresChave.size() == NomesDaLista(chave).size();
         if (!porChave) {
-            if (FDataSet.BookmarkValid(FMarcaExcluindo))
-                FDataSet.GotoBookmark(FMarcaExcluindo);
+            if (FDataSet.BookmarkValid(marca))
+                FDataSet.GotoBookmark(marca);
             return;
         }
-        FDataSet.Locate(chave, FChaveExcluindo);
+        FDataSet.Locate(chave, valoresChave);
         if (FCamposLink.isEmpty()) {
             Reabrir(); // finds the current row again by its key
         } else {
             SeguirMestre(true);
-            FDataSet.Locate(chave, FChaveExcluindo);
+            FDataSet.Locate(chave, valoresChave);
         }
     } catch (...) {
         // Not finding the row again must not hide the refusal, which is what the user sees.

@@ -2,7 +2,10 @@
 // Register and consultation modules: TnDMClientDataSet.
 //
 // A register module edits one table through its client dataset (nClientDataSet) and the
-// provider that writes it (nDataSetProvider, upWhereKeyOnly); a consultation module shows
+// provider that writes it (nDataSetProvider, upWhereChanged: by its key, refused when a
+// column the change writes was changed by another user since it was read; what
+// ConfigurarAutoValor writes is a stamp, pfCarimbo: written with every change, never
+// compared); a consultation module shows
 // the same kind of rows read-only. Each module class declares, as data beside the class,
 // what its form description holds: the statement that reads the rows, the fields with
 // their dictionary definitions (Definicao), the key, the sort order, caption, form kind,
@@ -52,7 +55,9 @@
 //      the database refuses it, the change is undone in the dataset, a refused new or
 //      changed row goes back into insert or edit with the values as typed, a row whose
 //      delete was refused is the current row again, read anew from the database, and the
-//      error is raised: what the dataset shows is what the database holds.
+//      error is raised: what the dataset shows is what the database holds. A change refused
+//      because another user changed or deleted the row meanwhile (ERegistroAlterado) does
+//      not go back into edit: the row is shown read anew, as the database holds it now.
 //   5. The form asks FormCloseQuery before it closes and calls FormFechado when it has
 //      closed; FormFechado frees the module (deleteLater). Detail modules go with their
 //      master. Hold modules you do not own through QPointer.
@@ -377,9 +382,10 @@ private:
     // After a post, cancel or delete; `linhaNova`: the row was just inserted in the database,
     // so no detail row can refer to it yet and the details open empty without a read.
     void DepoisDeMudarLinha(bool linhaNova = false);
-    // After a refused delete: back on the row the user tried to delete, read again from
-    // the database.
-    void VoltarAoExcluido();
+    // After a refused delete, or a change refused because another user changed the row
+    // meanwhile: back on the row of that key (else of the bookmark), read again from the
+    // database.
+    void VoltarAoRegistro(const QVariantList &chave, TnBookmark marca);
     void ChecarAlteracao(const QString &operacao) const;
     void ChecarMestre() const;
     void SincronizarDetalhes(bool forcar = false);
@@ -428,6 +434,7 @@ private:
     QList<QPointer<TnControleExtra>> FExtras;
     std::vector<std::pair<int, QVariant>> FAnterior; // CopiarAnterior fields before an insert
     QStringList FCopiados; // the fields SincroCopiarDados filled in the new row
+    std::vector<char> FGravadosPeloValor; // AntesDeGravar: the fields ConfigurarAutoValor wrote
     // The row being deleted: its key values (ChavePrimaria) and its bookmark.
     QVariantList FChaveExcluindo;
     TnBookmark FMarcaExcluindo = -1;
