@@ -255,6 +255,7 @@ TEST_F(SaldoGrupoBanco, CadastrosMantemOPlanoConsistente)
     painel.Param("pCodigoGrupoProduto").SetText("5");
     painel.Param("pDescrProduto").SetText("Porca");
     painel.Param("pUnidadeMedida").SetText("UN");
+    painel.Param("pIndicadorTipo").SetText("00 - Mercadoria para Revenda");
     try {
         lcto->nClientDataSet().Post();
         ADD_FAILURE() << "grupo sintético aceito";

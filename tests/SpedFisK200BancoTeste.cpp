@@ -145,12 +145,13 @@ TEST_F(SpedFisK200Banco, QuantidadeDigitadaNosLimites)
 {
     auto *dm = AbrirDM("TOrvoDMSpedFisK200");
     ASSERT_NE(dm, nullptr);
-    int seq = 1;
+    int n = 1;
     for (const char *texto : {"999999999999999,999", "123456789012345,678", "123456789012345,5"}) {
-        NovaLinha(dm, 0, seq++);
+        NovaLinha(dm, 0);
+        ++n;
         dm->FieldByName("QUANTIDADE").SetText(QString::fromLatin1(texto));
         const auto [campo, mensagem] = Recusa(dm);
-        if (seq <= 3) {
+        if (n <= 3) {
             EXPECT_EQ(campo, "QUANTIDADE");
             EXPECT_EQ(mensagem, QStringLiteral("O valor %1 está fora da faixa do campo \"Quantidade em Estoque\".")
                                     .arg(QString::fromLatin1(texto)));
@@ -163,7 +164,7 @@ TEST_F(SpedFisK200Banco, QuantidadeDigitadaNosLimites)
     TnCursor &c = cmd->Abrir();
     ASSERT_TRUE(c.Proximo());
     qint64 q = 0;
-    EXPECT_EQ(c.Inteiro(0), 3);
+    EXPECT_EQ(c.Inteiro(0), 1); // the refused rows took no number
     EXPECT_TRUE(c.Decimal(1, 3, q));
     EXPECT_EQ(q, 123456789012345500);
     EXPECT_FALSE(c.Proximo());
