@@ -197,13 +197,18 @@ double Dividir(double a, double b)
     return std::isfinite(q) ? q : 0;
 }
 
-double MultiplicarValor(double a, double b, int decimais)
+qint64 MultiplicarValorEscalado(double a, double b, int decimais)
 {
     qint64 escalado = 0;
     if (!nDecimal::Produto(a, b, decimais, escalado))
         throw Exception(QStringLiteral("O produto de %1 por %2 é grande demais para %3 casas decimais.")
                             .arg(NumeroParaTexto(a), NumeroParaTexto(b), QString::number(decimais)));
-    return nDecimal::ParaReal(escalado, decimais);
+    return escalado;
+}
+
+double MultiplicarValor(double a, double b, int decimais)
+{
+    return nDecimal::ParaReal(MultiplicarValorEscalado(a, b, decimais), decimais);
 }
 
 double PercentualDoValor(double valor, double percentual, int decimais)

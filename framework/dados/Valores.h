@@ -32,6 +32,8 @@ double RoundValor(double v, int decimais);
 // A product that does not fit 64 bits at those decimals (or a factor that is not finite)
 // raises Exception naming both factors.
 double MultiplicarValor(double a, double b, int decimais);
+// The same product scaled by 10^decimais, for a numeric column (no double in between).
+qint64 MultiplicarValorEscalado(double a, double b, int decimais);
 
 // A percentage of a value as money: valor × percentual / 100 from the two values' shortest
 // decimal forms, exactly, rounded half away from zero to `decimais`: 1.15 at 50% is 0.58, where
