@@ -207,3 +207,9 @@ QStringView TnCursorDerivado::TextoDireto(int i)
     const ColunaDerivada &c = FColunas[size_t(i)];
     return c.Origem >= 0 ? FOrigem.TextoDireto(c.Origem) : TnCursor::TextoDireto(i);
 }
+
+QByteArrayView TnCursorDerivado::TextoUtf8(int i)
+{
+    const ColunaDerivada &c = FColunas[size_t(i)];
+    return c.Origem >= 0 ? FOrigem.TextoUtf8(c.Origem) : TnCursor::TextoUtf8(i);
+}

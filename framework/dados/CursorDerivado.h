@@ -70,6 +70,10 @@ public:
     // A column of the source is read as the source reads it (exact numerics, texts in place).
     bool Decimal(int i, int escala, qint64 &escalado) override;
     QStringView TextoDireto(int i) override;
+    // Texts as the source keeps them: a source column's bytes without a conversion (a
+    // computed text is converted).
+    bool TextosEmUtf8() const override { return FOrigem.TextosEmUtf8(); }
+    QByteArrayView TextoUtf8(int i) override;
     // Without a filter, as many rows as the source.
     qint64 LinhasPrevistas() const override { return FFiltro ? -1 : FOrigem.LinhasPrevistas(); }
 
