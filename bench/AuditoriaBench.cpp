@@ -13,10 +13,14 @@
 //
 // BM_AuditoriaProcesso: the audit process (every rule) over a branch whose 1,000,000
 // entries all offend (half without property lines, half with a line without CST lines), its
-// grid filled with a title row per rule and a row per finding, against the six queries
-// stepped through the C interface as above; the heap the process keeps afterwards (grid,
-// findings, second cursor), and the re-check after opening one finding. The project holds
-// the run within 2x and under 600 MB.
+// grid filled with a title row per rule and a row per finding and its second cursor sorted
+// by label then product code, against the same grid built by plain code (GradeDireta: the
+// six queries stepped through the C interface as above, the same rows in typed columns,
+// the findings' keys, the rows ordered through a permutation sorted on numbers); both grids
+// are compared cell by cell first. Also the peak of resident memory of each side run in a
+// process of its own (MedirPicos), the heap the process keeps afterwards (grid, findings,
+// second cursor) and the re-check after opening one finding. The project holds the run
+// within 1.3x and its peak within 2x of the raw grid's.
 #include "Auditoria.h"
 #include "BenchComum.h"
 #include "Valores.h"
@@ -228,39 +232,227 @@ nDMConexao &BancoProcesso()
     return *con;
 }
 
+// The audit process's grid built by plain code: the six queries stepped through the C
+// interface (Direto), each rule that found something giving a title row and a row per
+// finding with the same columns, keys and messages as the process's grid (texts in UTF-16
+// with their starts and lengths), the findings' keys kept, and the rows ordered by label
+// then product code through a permutation sorted on numbers (the label's place among the
+// labels' texts, the code, the row).
+struct TnTextosBrutos {
+    std::vector<char16_t> texto;
+    std::vector<qint64> inicio;
+    std::vector<qint32> tamanho;
+    std::vector<bool> nulo;
+    void Acrescentar(QStringView v)
+    {
+        inicio.push_back(qint64(texto.size()));
+        tamanho.push_back(qint32(v.size()));
+        texto.insert(texto.end(), v.utf16(), v.utf16() + v.size());
+        nulo.push_back(false);
+    }
+    void AcrescentarNulo()
+    {
+        inicio.push_back(qint64(texto.size()));
+        tamanho.push_back(0);
+        nulo.push_back(true);
+    }
+    QStringView operator[](size_t l) const { return QStringView(texto.data() + inicio[l], tamanho[l]); }
+};
+
+struct TnGradeBruta {
+    TnTextosBrutos movimento, descricao;
+    std::vector<qint64> chave; // 0: null
+    std::vector<qint32> indice, titulo, hash;
+    std::vector<qint16> empresa, estab;
+    std::vector<TnAchado> achados; // by key - 1 (a rule's key: Produto 0)
+    std::vector<qint32> ordem;      // rows by label, then product code
+};
+
+// Each rule's title, message prefix and suffix, as the auditors write them.
+struct TnTextosRegraBruta {
+    const char *Titulo, *Prefixo, *Sufixo;
+};
+const TnTextosRegraBruta kTextos[] = {
+    {"Ausência de informações de propriedade.", "Produto não possui informações de propriedade no período ", "."},
+    {"Ausência de informações de CST.", "Produto não possui informações de CST no período ", " das propriedades."},
+    {"Ausência de conta contábil no detalhamento de propriedade.",
+     "Produto não possui informações de Conta Contábil no período ", " das propriedades."},
+    {"Diferença na quantidade entre lançamento do inventário e propriedade.",
+     "Produto possui diferença na quantidade entre lançamento do inventário e propriedade no período ", "."},
+    {"Diferença no custo unitário entre lançamento do inventário e propriedade.",
+     "Produto possui diferença no custo unitário entre lançamento do inventário e propriedade no período ", "."},
+    {"Ausência da base de cálculo no detalhamento da CST.",
+     "Produto não possui informações de Base de Cálculo no detalhamento da CST no período ", " das propriedades."},
+};
+
+void AcrescentarNumero(std::vector<char16_t> &t, int v, int minimo)
+{
+    char16_t d[12];
+    int n = 0;
+    do {
+        d[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v || n < minimo);
+    while (n)
+        t.push_back(d[--n]);
+}
+
+void GradeDireta(sqlite3 *db, TnGradeBruta &g)
+{
+    static const char16_t *const rotulos[] = {u"Inventário", u"CST", u"Propriedade", u"Inventário", u"Inventário", u"CST"};
+    static const char16_t *const ordenados[] = {u"CST", u"Inventário", u"Propriedade"};
+    int chave = 0;
+    std::vector<TnAchado> achados;
+    for (int regra = 1; regra <= 6; ++regra) {
+        achados.clear();
+        Direto(db, regra, achados);
+        if (achados.empty())
+            continue;
+        const TnTextosRegraBruta &r = kTextos[regra - 1];
+        const QString titulo = QString::fromUtf8(r.Titulo), prefixo = QString::fromUtf8(r.Prefixo),
+                      sufixo = QString::fromUtf8(r.Sufixo);
+        const QStringView rotulo(rotulos[regra - 1]);
+        const int chaveRegra = ++chave;
+        g.movimento.AcrescentarNulo();
+        g.chave.push_back(0);
+        g.descricao.Acrescentar(titulo);
+        g.indice.push_back(chaveRegra);
+        g.titulo.push_back(1);
+        g.hash.push_back(0);
+        g.empresa.push_back(0);
+        g.estab.push_back(0);
+        g.achados.push_back({});
+        for (const TnAchado &a : achados) {
+            g.movimento.Acrescentar(rotulo);
+            g.chave.push_back(a.Produto);
+            // The message: prefix, MM/yyyy, the sequence (rules 2 to 6), suffix.
+            std::vector<char16_t> &t = g.descricao.texto;
+            g.descricao.inicio.push_back(qint64(t.size()));
+            t.insert(t.end(), prefixo.utf16(), prefixo.utf16() + prefixo.size());
+            AcrescentarNumero(t, a.Data.month(), 2);
+            t.push_back(u'/');
+            AcrescentarNumero(t, a.Data.year(), 4);
+            if (regra != 1) {
+                const QStringView seq(u" para a sequência ");
+                t.insert(t.end(), seq.utf16(), seq.utf16() + seq.size());
+                AcrescentarNumero(t, a.Seq, 1);
+            }
+            t.insert(t.end(), sufixo.utf16(), sufixo.utf16() + sufixo.size());
+            g.descricao.tamanho.push_back(qint32(qint64(t.size()) - g.descricao.inicio.back()));
+            g.descricao.nulo.push_back(false);
+            g.indice.push_back(chaveRegra);
+            g.titulo.push_back(2);
+            g.hash.push_back(++chave);
+            g.empresa.push_back(1);
+            g.estab.push_back(1);
+            g.achados.push_back(a);
+        }
+    }
+    // The labels' places, by the order of their texts; title rows (no label) first.
+    std::vector<qint32> lugar(g.chave.size());
+    for (size_t l = 0; l < lugar.size(); ++l) {
+        lugar[l] = 0;
+        if (!g.movimento.nulo[l])
+            for (int k = 0; k < 3; ++k)
+                if (g.movimento[l] == QStringView(ordenados[k]))
+                    lugar[l] = k + 1;
+    }
+    g.ordem.resize(g.chave.size());
+    for (size_t l = 0; l < g.ordem.size(); ++l)
+        g.ordem[l] = qint32(l);
+    std::sort(g.ordem.begin(), g.ordem.end(), [&](qint32 a, qint32 b) {
+        if (lugar[a] != lugar[b])
+            return lugar[a] < lugar[b];
+        if (g.chave[a] != g.chave[b])
+            return g.chave[a] < g.chave[b];
+        return a < b;
+    });
+}
+
+// The process's grid holds the raw grid's rows, in the same order, cell for cell.
+bool MesmaGrade(TnDMPowerParamGrid &dp, const TnGradeBruta &g)
+{
+    const TnClientDataSet &ds = dp.nClientDataSet();
+    if (size_t(ds.RecordCount()) != g.chave.size())
+        return false;
+    const auto col = [&ds](const char *nome) -> const TnColuna & {
+        return ds.ColunaArmazenada(ds.FieldByName(QString::fromLatin1(nome)).Index());
+    };
+    const TnColuna &mov = col("MOVIMENTO"), &chave = col("CHAVELCTO"), &descr = col("DESCRICAO"),
+                   &indice = col("INDICE"), &titulo = col("TITULO"), &hash = col("HASHCODE"),
+                   &empresa = col("CODIGOEMPRESA"), &estab = col("CODIGOESTAB");
+    size_t l = 0;
+    bool iguais = true;
+    ds.ParaCadaDaVista([&](qint32 s) {
+        const bool titulo1 = g.titulo[l] == 1;
+        iguais = iguais && mov.Nulo(s) == g.movimento.nulo[l] && (mov.Nulo(s) || mov.Texto(s) == g.movimento[l])
+                 && chave.Nulo(s) == (g.chave[l] == 0) && (chave.Nulo(s) || chave.Inteiro(s) == g.chave[l])
+                 && descr.Texto(s) == g.descricao[l] && indice.Inteiro(s) == g.indice[l]
+                 && titulo.Inteiro(s) == g.titulo[l] && hash.Nulo(s) == titulo1
+                 && (titulo1 || hash.Inteiro(s) == g.hash[l]) && (titulo1 || empresa.Inteiro(s) == g.empresa[l])
+                 && (titulo1 || estab.Inteiro(s) == g.estab[l]);
+        ++l;
+    });
+    return iguais;
+}
+
+const char kCasoPico[] = "auditoria_processo";
+
+TnDMPowerParamGrid *ProcessoAuditoria()
+{
+    auto *dp = qobject_cast<TnDMPowerParamGrid *>(CriarDM(QStringLiteral("TOrvoDPAuditoriaInv")));
+    dp->ConfigurarForm(nullptr);
+    dp->Param(QStringLiteral("pAuditoria")).SetText(QStringLiteral("0"));
+    dp->Param(QStringLiteral("pCompetInicial")).SetText(QStringLiteral("01/2024"));
+    dp->Param(QStringLiteral("pCompetFinal")).SetText(QStringLiteral("12/2024"));
+    dp->Param(QStringLiteral("pCodigoEstab")).SetText(QStringLiteral("1"));
+    return dp;
+}
+
+// The memory sides: the process's run, or the raw grid, in a process of their own.
+const bool kLadoDeMemoria = MedirLadoDePico(kCasoPico, [](nDMConexao &con, bool fw) -> std::function<bool()> {
+    if (fw) {
+        TnDMPowerParamGrid *dp = ProcessoAuditoria();
+        return [dp] {
+            dp->Rodar();
+            return dp->nClientDataSet().RecordCount() > 0;
+        };
+    }
+    return [&con] {
+        auto *g = new TnGradeBruta; // the process ends without freeing it
+        GradeDireta(HandleSqlite(con), *g);
+        return !g->chave.empty();
+    };
+});
+
 void BM_AuditoriaProcesso(benchmark::State &state)
 {
     nDMConexao &con = BancoProcesso();
     SelecionarEstab1(con);
     sqlite3 *db = HandleSqlite(con);
-    std::unique_ptr<TnDataModule> dm;
-    const auto criar = [&] {
-        dm.reset(CriarDM(QStringLiteral("TOrvoDPAuditoriaInv")));
-        auto *dp = qobject_cast<TnDMPowerParamGrid *>(dm.get());
-        dp->ConfigurarForm(nullptr);
-        dp->Param(QStringLiteral("pAuditoria")).SetText(QStringLiteral("0"));
-        dp->Param(QStringLiteral("pCompetInicial")).SetText(QStringLiteral("01/2024"));
-        dp->Param(QStringLiteral("pCompetFinal")).SetText(QStringLiteral("12/2024"));
-        return dp;
-    };
-    size_t linhas = 0;
-    std::vector<TnAchado> achados;
-    TnLado fw{.Preparar = [&] { criar(); },
-              .Medir = [&] { qobject_cast<TnDMPowerParamGrid *>(dm.get())->Rodar(); },
-              .Depois = [&] {
-                  linhas = size_t(qobject_cast<TnDMPowerParamGrid *>(dm.get())->nClientDataSet().RecordCount());
-                  dm.reset();
-              }};
-    TnLado bruto{.Medir = [&] {
-                     for (int regra = 1; regra <= 6; ++regra)
-                         Direto(db, regra, achados);
-                 },
-                 .Depois = [&] { achados.clear(); }};
-    Alternar(state, fw, bruto, [db] { sqlite3_db_release_memory(db); }, "razao <= 2, < 600 MB");
+    std::unique_ptr<TnDMPowerParamGrid> dp;
+    TnGradeBruta g;
+    // Both sides give the same grid.
+    dp.reset(ProcessoAuditoria());
+    dp->Rodar();
+    GradeDireta(db, g);
+    if (!MesmaGrade(*dp, g)) {
+        state.SkipWithError("o processo e a grade bruta diferem");
+        return;
+    }
+    dp.reset();
+    g = TnGradeBruta();
+
+    TnLado fw{.Preparar = [&] { dp.reset(ProcessoAuditoria()); },
+              .Medir = [&] { dp->Rodar(); },
+              .Depois = [&] { dp.reset(); }};
+    TnLado bruto{.Medir = [&] { GradeDireta(db, g); }, .Depois = [&] { g = TnGradeBruta(); }};
+    Alternar(state, fw, bruto, [db] { sqlite3_db_release_memory(db); }, "razao <= 1.3, pico <= 2x");
+    MedirPicos(state, kCasoPico, Pasta().filePath(QStringLiteral("auditoria_processo.db")));
 
     // What a run keeps, and the re-check after opening a finding in the middle of the grid.
     const double antes = HeapMB();
-    TnDMPowerParamGrid *dp = criar();
+    dp.reset(ProcessoAuditoria());
     dp->Rodar();
     state.counters["linhas"] = double(dp->nClientDataSet().RecordCount());
     state.counters["MB"] = HeapMB() - antes;
@@ -269,9 +461,7 @@ void BM_AuditoriaProcesso(benchmark::State &state)
     relogio.start();
     dp->DBGridDblClick();
     state.counters["reverificar_ms"] = relogio.nsecsElapsed() / 1e6;
-    if (linhas != size_t(LinhasBench()) + 2)
-        std::abort();
-    dm.reset();
+    dp.reset();
     DestruirTodosDM();
 }
 

@@ -21,6 +21,7 @@
 #include "Variaveis.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlDriver>
 #include <cstring>
@@ -686,3 +687,125 @@ public:
     void MensagensLimpas(const TnListaMensagem &) override {}
     void ListaDestruida(const TnListaMensagem &) override {}
 };
+
+// ---------------------------------------------------------------- peak memory of a side
+
+// A side's peak of resident memory is measured in a process started afresh from this program
+// (a forked child would start from the parent's heap, whose freed pages hide what it
+// allocates). The parent asks for it with PicoEmProcesso(pedido); the child, before any
+// benchmark starts, finds the request in ORVO_BENCH_PICO ("case|side|argument") and the case
+// whose name it carries answers it with MedirPicoEEncerrar. The figure is the high-water mark
+// of resident memory while the side ran less the resident memory right before it, in MB.
+inline constexpr char kVariavelPico[] = "ORVO_BENCH_PICO";
+
+// The request addressed to `caso` in this process (empty when there is none): side and argument.
+inline QStringList PedidoDePico(const char *caso)
+{
+    const QStringList pedido = qEnvironmentVariable(kVariavelPico).split(u'|');
+    return pedido.size() == 3 && pedido[0] == QLatin1String(caso) ? pedido.mid(1) : QStringList();
+}
+
+// The high-water mark of the process's resident memory (VmHWM), in MB. Unlike getrusage's
+// maxrss it belongs to this program's image alone: a process started from another keeps that
+// one's mark in maxrss across the exec.
+inline double PicoResidenteMB()
+{
+    double kb = -1;
+    if (FILE *f = std::fopen("/proc/self/status", "r")) {
+        char linha[256];
+        while (std::fgets(linha, sizeof linha, f))
+            if (std::sscanf(linha, "VmHWM: %lf kB", &kb) == 1)
+                break;
+        std::fclose(f);
+    }
+    return kb / 1024.0;
+}
+
+// Runs `medir` (after `preparar`, not counted), prints its peak and ends the process.
+inline void MedirPicoEEncerrar(const std::function<void()> &preparar, const std::function<bool()> &medir)
+{
+    double mb = -1;
+    try {
+        preparar();
+        // The high-water mark starts again from what the process holds now.
+        if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", f);
+            std::fclose(f);
+        }
+        const double antes = PicoResidenteMB();
+        const bool ok = medir();
+        if (ok)
+            mb = PicoResidenteMB() - antes;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    std::printf("%.3f\n", mb);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// The side of `caso` a request in this process asks for, over the database the request names
+// (its argument), opened as the current connection with OrvoCore loaded and company 1 and
+// branch 1 chosen: `preparar(con, fw)` makes ready the framework's side (fw) or the raw one
+// and answers what measures it (true when it ran). Never returns when there is a request;
+// false otherwise.
+inline bool MedirLadoDePico(const char *caso,
+                            const std::function<std::function<bool()>(nDMConexao &con, bool fw)> &preparar)
+{
+    const QStringList pedido = PedidoDePico(caso);
+    if (pedido.isEmpty())
+        return false;
+    GarantirApp();
+    TnConfigBanco cfg;
+    cfg.Tipo = tcSQLite;
+    cfg.Arquivo = pedido.value(1);
+    auto *con = new nDMConexao(cfg); // the process ends without closing it
+    std::function<bool()> medir;
+    MedirPicoEEncerrar(
+        [&] {
+            SelecionarEstab1(*con);
+            medir = preparar(*con, pedido.value(0) == QLatin1String("fw"));
+        },
+        [&] { return medir(); });
+    return true;
+}
+
+// The peak of the side `lado` of `caso` with `argumento`, measured in a new process; -1 when
+// it failed.
+inline double PicoEmProcesso(const char *caso, const char *lado, const QString &argumento)
+{
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(kVariavelPico),
+                    QString::fromLatin1(caso) + u'|' + QString::fromLatin1(lado) + u'|' + argumento);
+    p.setProcessEnvironment(ambiente);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=^$")});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    bool ok = false;
+    const double mb = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? mb : -1;
+}
+
+// The peaks of two sides, `rodadas` processes each, alternating which starts (NaVezDaRodada),
+// as counters `<fw>_min_mb`, `<fw>_med_mb`, the same for `bruto`, and `razao_pico_min`,
+// `razao_pico_med`.
+inline void MedirPicos(benchmark::State &state, const char *caso, const QString &argumento, const char *fw = "fw",
+                       const char *bruto = "bruto")
+{
+    TnTempos a, b;
+    for (int r = 0; r < RodadasBench(); ++r)
+        NaVezDaRodada(
+            r, [&] { a.Ms.push_back(PicoEmProcesso(caso, fw, argumento)); },
+            [&] { b.Ms.push_back(PicoEmProcesso(caso, bruto, argumento)); });
+    if (a.Min() < 0 || b.Min() < 0)
+        state.SkipWithError("um dos processos de medida falhou");
+    state.counters[std::string(fw) + "_pico_min_mb"] = a.Min();
+    state.counters[std::string(fw) + "_pico_med_mb"] = a.Mediana();
+    state.counters[std::string(bruto) + "_pico_min_mb"] = b.Min();
+    state.counters[std::string(bruto) + "_pico_med_mb"] = b.Mediana();
+    state.counters["razao_pico_min"] = a.Min() / b.Min();
+    state.counters["razao_pico_med"] = a.Mediana() / b.Mediana();
+}
+

@@ -9,17 +9,15 @@
 //
 // BM_ConsultaBlocoKK200Memoria/sqlite: the peak of resident memory while Relacionar runs,
 // against the peak while the same statement is loaded into one dataset (CarregarDe); each
-// measured in a process of its own (getrusage's maxrss less the resident memory before the
-// run), on a connection opened there. Target: razao <= 1.1.
+// measured in a process of its own (MedirPicos), on a connection opened there. Target:
+// razao_pico <= 1.1.
 #include "BenchComum.h"
 
 #include "ClientDataSet.h"
 #include "OrvoConsultaLctoBlocoKFactory_U.h"
 #include "OrvoConsultaRotinaBlocoKBase_U.h"
 
-#include <QProcess>
 #include <cmath>
-#include <sys/resource.h>
 
 namespace {
 
@@ -144,89 +142,41 @@ void BM_ConsultaBlocoKK200(benchmark::State &state)
         state.SkipWithError("os dois lados leram linhas diferentes");
 }
 
-// The memory sides run in a process started afresh from this program (a forked child would
-// start from the parent's heap, whose freed pages hide what it allocates): the variable
-// names the side and the database file; the process prints the peak of its resident memory
-// above what it held before the run (MB) and ends before the benchmarks start.
-const char kVariavelLado[] = "ORVO_BENCH_K200_MEMORIA";
+// The memory sides (MedirPicos): "rotina" runs Relacionar, "dataset" loads the same
+// statement into one dataset, each on a connection opened in its own process.
+const char kCasoPico[] = "k200";
 
-void MedirLadoEEncerrar()
-{
-    const QStringList pedido = qEnvironmentVariable(kVariavelLado).split(u'|');
+const bool kLadoDeMemoria = [] {
+    const QStringList pedido = PedidoDePico(kCasoPico);
+    if (pedido.isEmpty())
+        return false;
     GarantirApp();
     TnConfigBanco c;
     c.Tipo = tcSQLite;
     c.Arquivo = pedido.value(1);
-    double mb = -1;
-    {
-        nDMConexao con(c);
-        nDMConexao::DefinirAtual(&con);
-        const TnSQLBlocoK sql = Instrucao();
-        TnClientDataSet cds;
-        const long antes = MemoriaResidenteMB();
-        try {
-            if (pedido.value(0) == QLatin1String("rotina")) {
-                Relacionar(cds);
-            } else {
-                auto cmd = con.Preparar(sql.Texto);
-                for (int i = 0; i < sql.Valores.size(); ++i)
-                    cmd->BindValor(i, sql.Valores[i]);
-                cds.CarregarDe(cmd->Abrir());
-            }
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "%s\n", e.what());
-        }
-        struct rusage uso {};
-        getrusage(RUSAGE_SELF, &uso);
-        mb = double(uso.ru_maxrss) / 1024.0 - double(antes);
-        if (cds.RecordCount() == 0)
-            mb = -1;
-        nDMConexao::DefinirAtual(nullptr);
-    }
-    std::printf("%.3f\n", mb);
-    std::fflush(stdout);
-    std::_Exit(0);
-}
-
-const bool kLadoDeMemoria = [] {
-    if (qEnvironmentVariableIsSet(kVariavelLado))
-        MedirLadoEEncerrar();
-    return false;
+    auto *con = new nDMConexao(c); // the process ends without closing it
+    auto *cds = new TnClientDataSet;
+    MedirPicoEEncerrar([con] { nDMConexao::DefinirAtual(con); },
+                       [&pedido, con, cds] {
+                           if (pedido.value(0) == QLatin1String("rotina")) {
+                               Relacionar(*cds);
+                           } else {
+                               const TnSQLBlocoK sql = Instrucao();
+                               auto cmd = con->Preparar(sql.Texto);
+                               for (int i = 0; i < sql.Valores.size(); ++i)
+                                   cmd->BindValor(i, sql.Valores[i]);
+                               cds->CarregarDe(cmd->Abrir());
+                           }
+                           return cds->RecordCount() > 0;
+                       });
+    return true;
 }();
-
-double PicoEmProcesso(const char *lado)
-{
-    QProcess p;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QString::fromLatin1(kVariavelLado),
-                    QString::fromLatin1(lado) + u'|' + Pasta().filePath(QString::fromLatin1(kArquivo)));
-    p.setProcessEnvironment(ambiente);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=^$")});
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
-        return -1;
-    bool ok = false;
-    const double mb = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok);
-    return ok ? mb : -1;
-}
 
 void BM_ConsultaBlocoKK200Memoria(benchmark::State &state)
 {
     Banco(); // built here, before the measuring processes read it
-    TnTempos rotina, umDataSet;
     for (auto _ : state)
-        for (int r = 0; r < RodadasBench(); ++r)
-            NaVezDaRodada(
-                r, [&] { rotina.Ms.push_back(PicoEmProcesso("rotina")); },
-                [&] { umDataSet.Ms.push_back(PicoEmProcesso("dataset")); });
-    if (rotina.Min() < 0 || umDataSet.Min() < 0)
-        state.SkipWithError("um dos processos de medida falhou");
-    state.counters["rotina_min_mb"] = rotina.Min();
-    state.counters["rotina_med_mb"] = rotina.Mediana();
-    state.counters["dataset_min_mb"] = umDataSet.Min();
-    state.counters["dataset_med_mb"] = umDataSet.Mediana();
-    state.counters["razao_min"] = rotina.Min() / umDataSet.Min();
-    state.counters["razao_med"] = rotina.Mediana() / umDataSet.Mediana();
+        MedirPicos(state, kCasoPico, Pasta().filePath(QString::fromLatin1(kArquivo)), "rotina", "dataset");
 }
 
 } // namespace

@@ -313,6 +313,37 @@ TEST_F(AuditoriaProcessoBanco, AbrirRemoveSoOsCorrigidosDoMesmoRotuloEProduto)
                                     "T|Ausência de informações de CST.", "CST|10|Produto não possui inform"}));
 }
 
+TEST_F(AuditoriaProcessoBanco, OrdemDoRotuloEmNumerosIgualAOrdemDosTextos)
+{
+    // Findings of the three labels over three products, each label on several products.
+    for (const qint64 p : {10, 20, 30})
+        Produto(p);
+    Lcto(1, kFev1, 30, 1);                          // "Inventário" (rule 1)
+    Lcto(1, kFev15, 10, 1);                         // "Inventário" (rule 1)
+    Lcto(1, kFev1, 20, 1, 4, 2.5);                  // "CST" (rule 2), "Propriedade" (rule 3)
+    Propriedade(1, kFev1, 20, 1, 1, 4, 2.5, {}, {});
+    Lcto(1, kFev1, 10, 1, 4, 2.5);                  // "CST", "Propriedade", "Inventário" (rule 5)
+    Propriedade(1, kFev1, 10, 1, 1, 4, 2.6, {}, {});
+    Rodar("0");
+    ASSERT_EQ(FDp->nClientDataSet().RecordCount(), 11);
+
+    // A cursor sorted by the label's number then the code walks the rows as one sorted by
+    // the label's text then the code.
+    const auto ordem = [this](const QString &indice) {
+        TnClientDataSet c;
+        c.CloneCursor(FDp->nClientDataSet());
+        c.SetIndexFieldNames(indice);
+        QStringList r;
+        for (c.First(); !c.Eof(); c.Next())
+            r << c.FieldByName("MOVIMENTO").AsString() + "|" + c.FieldByName("CHAVELCTO").AsString();
+        return r;
+    };
+    EXPECT_EQ(ordem("ORDEMMOVIMENTO;CHAVELCTO"), ordem("MOVIMENTO;CHAVELCTO"));
+    EXPECT_EQ(ordem("ORDEMMOVIMENTO;CHAVELCTO").mid(4),
+              QStringList({"CST|10", "CST|20", "Inventário|10", "Inventário|10", "Inventário|30", "Propriedade|10",
+                           "Propriedade|20"}));
+}
+
 TEST_F(AuditoriaProcessoBanco, FalhaNumaRegraGuardaAsAnterioresEAReverificacao)
 {
     Produto(10);

@@ -2,6 +2,7 @@
 #include "ClientDataSet.h"
 #include "CursorDerivado.h"
 #include "CursorFalso.h"
+#include "Valores.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,41 @@ TEST(DataSetCarga, FalhaNaCargaNaoDeixaLinhasPelaMetade)
 }
 
 } // namespace
+
+TEST(DataSetCarga, AcrescentarDeJuntaLinhasLidasNaOrdemComDecimalExato)
+{
+    TnClientDataSet ds;
+    ds.DefinirCampos({TnDefCampo{.Nome = "A", .Tipo = ftInteger},
+                      TnDefCampo{.Nome = "V", .Tipo = ftBCD, .Precisao = 18, .Escala = 2},
+                      TnDefCampo{.Nome = "T", .Tipo = ftString, .Tamanho = 10}});
+    ds.SetLogChanges(false);
+    TnCursorFalso primeiras({{"A", ftInteger}, {"T", ftString}}, {{1, "um"}, {3, "três"}});
+    ds.CarregarDe(primeiras);
+    ds.SetIndexFieldNames("A");
+
+    // The total of quantity x cost exactly (3 x 1.005 = 3.015 gives 3.02, the doubles 3.01),
+    // at a scale above the field's rounded half away from zero.
+    TnCursorFalso novas({{"A", ftInteger}, {"Q", ftFloat}, {"C", ftFloat}}, {{4, 3.0, 1.005}, {2, 1.0, 0.0125}});
+    TnCursorDerivado c(novas);
+    const int q = c.IndiceOrigem("Q"), p = c.IndiceOrigem("C");
+    c.Coluna("A").ColunaDecimal("V", 3, [q, p](TnCursor &o, qint64 &v) {
+        v = MultiplicarValorEscalado(o.Real(q), o.Real(p), 3);
+        return true;
+    });
+    EXPECT_EQ(ds.AcrescentarDe(c), 2);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    QStringList linhas;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        linhas << ds.FieldByName("A").AsString() + "|" + ds.FieldByName("V").AsString() + "|" + ds.FieldByName("T").AsString();
+    EXPECT_EQ(linhas, QStringList({"1||um", "2|0,01|", "3||três", "4|3,02|"}));
+
+    // A row that fails leaves none of that cursor's rows.
+    TnCursorFalso ruins({{"A", ftInteger}, {"V", ftBCD}}, {{5, "1.5"}, {6, "1e300"}});
+    EXPECT_THROW(ds.AcrescentarDe(ruins), EConvertError);
+    EXPECT_EQ(ds.RecordCount(), 4);
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName("A").AsInteger(), 4);
+}
 
 TEST(DataSetCarga, CursorDerivadoColunasCalculadasFiltroECopiaDeLinha)
 {

@@ -102,6 +102,11 @@ public:
     // An empty function reads the cursors as they are.
     void SetDerivacao(std::function<void(TnCursorDerivado &)> derivar) { FDerivacao = std::move(derivar); }
     void EmptyDataSet();              // removes every row and the change log
+    // Appends the cursor's rows after the rows held, as rows read (no change log), in one
+    // forward pass: each field takes the cursor's column of its name, the others stay null.
+    // The view takes them in its order. The dataset must be open in browse, every row of its
+    // source read; a failure leaves none of the cursor's rows. Answers the rows appended.
+    int AcrescentarDe(TnCursor &cursor);
     // Takes the rows of `origem` (open, of the same field types in the same order), which
     // closes: a result read into a dataset of its own replaces this one's rows in one step,
     // without a copy. The fields, order, filter and views stay this dataset's; cursors

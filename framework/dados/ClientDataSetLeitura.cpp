@@ -10,6 +10,7 @@
 #include "Valores.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 // Type of a result column the engine did not describe, from the first row's value.
@@ -176,7 +177,37 @@ void TnClientDataSet::CarregarDe(TnCursor &origem)
     const bool temLinha = cursor.Proximo();
     CriarCamposDe(cursor, temLinha);
     const std::vector<Leitura> leituras = LeiturasDe(cursor);
-    Recarregar([&](TnDadosColunares &dados) { LerLinhas(dados, cursor, leituras, temLinha, -1); });
+    Recarregar([&](TnDadosColunares &dados) {
+        // A cursor that knows its rows has its columns reserved; the others grow and are
+        // brought down to the rows read once they are all there.
+        if (const qint64 previstas = cursor.LinhasPrevistas(); temLinha && previstas >= 0)
+            dados.Reservar(qint32(std::min<qint64>(previstas, std::numeric_limits<qint32>::max())));
+        LerLinhas(dados, cursor, leituras, temLinha, -1);
+        dados.Ajustar();
+    });
+}
+
+int TnClientDataSet::AcrescentarDe(TnCursor &origem)
+{
+    if (!Active() || FEstado != dsBrowse)
+        throw Exception(QStringLiteral("O conjunto de dados precisa estar aberto, sem edição, para receber registros."));
+    if (!TodosLidos())
+        throw Exception(QStringLiteral("Há registros da origem ainda não lidos neste conjunto de dados."));
+    std::unique_ptr<TnCursorDerivado> derivado;
+    TnCursor &cursor = Derivado(origem, derivado);
+    TnDadosColunares &dados = *FDados;
+    const qint32 inicio = dados.Linhas();
+    const bool temLinha = cursor.Proximo();
+    if (const qint64 previstas = cursor.LinhasPrevistas(); temLinha && previstas >= 0)
+        dados.Reservar(qint32(std::min<qint64>(inicio + previstas, std::numeric_limits<qint32>::max())));
+    try {
+        LerLinhas(dados, cursor, LeiturasDe(cursor), temLinha, -1);
+    } catch (...) {
+        dados.Truncar(inicio);
+        throw;
+    }
+    dados.Ajustar();
+    return IncorporarLidas(inicio);
 }
 
 void TnClientDataSet::Recarregar(const std::function<void(TnDadosColunares &)> &ler)

@@ -76,6 +76,10 @@ public:
     // True when the engine keeps its texts as UTF-8, so that TextoUtf8 is the cheaper way to
     // read them in bulk.
     virtual bool TextosEmUtf8() const { return false; }
+    // How many rows the cursor gives in all, when it knows that before it gives them (-1
+    // when it does not, as a statement's does not): a dataset that loads it reserves its
+    // columns for them.
+    virtual qint64 LinhasPrevistas() const { return -1; }
     // The value typed by the column's kind; an invalid QVariant for NULL.
     QVariant Valor(int i);
 

@@ -1,6 +1,7 @@
 #include "CursorDerivado.h"
 
 #include "ClientDataSet.h"
+#include "Decimal.h"
 #include "Valores.h"
 
 TnCursorDerivado::TnCursorDerivado(TnCursor &origem) : FOrigem(origem) {}
@@ -41,6 +42,17 @@ TnCursorDerivado &TnCursorDerivado::ColunaCalculada(const QString &nome, TFieldT
     c.Info.Tipo = tipo;
     c.Calculo = std::move(calcular);
     FColunas.push_back(std::move(c));
+    return *this;
+}
+
+TnCursorDerivado &TnCursorDerivado::ColunaDecimal(const QString &nome, int escala, TnCalculoDecimal calcular)
+{
+    if (escala < 0 || escala > 18)
+        throw Exception(QStringLiteral("Escala %1 inválida para a coluna %2.").arg(escala).arg(nome));
+    ColunaCalculada(nome, ftBCD, [calcular = std::move(calcular)](TnCursor &o, TnCelula &c) { return calcular(o, c.I); });
+    FColunas.back().Info.Precisao = 18;
+    FColunas.back().Info.Escala = escala;
+    FColunas.back().Decimal = true;
     return *this;
 }
 
@@ -89,6 +101,8 @@ qint64 TnCursorDerivado::Inteiro(int i)
     if (c.Origem >= 0)
         return FOrigem.Inteiro(c.Origem);
     const TnCelula &v = Calculada(i).Valor;
+    if (c.Decimal)
+        return qint64(nDecimal::ParaReal(v.I, c.Info.Escala));
     return EhReal(c.Info.Tipo) ? qint64(v.F) : v.I;
 }
 
@@ -98,6 +112,8 @@ double TnCursorDerivado::Real(int i)
     if (c.Origem >= 0)
         return FOrigem.Real(c.Origem);
     const TnCelula &v = Calculada(i).Valor;
+    if (c.Decimal)
+        return nDecimal::ParaReal(v.I, c.Info.Escala);
     return EhReal(c.Info.Tipo) ? v.F : double(v.I);
 }
 
@@ -109,6 +125,8 @@ QString TnCursorDerivado::Texto(int i)
     const TnCelula &v = Calculada(i).Valor;
     if (v.Nulo)
         return QString();
+    if (c.Decimal)
+        return nDecimal::ParaTexto(v.I, c.Info.Escala);
     switch (c.Info.Tipo) {
     case ftFloat:
     case ftBCD: return NumeroParaTexto(v.F);
@@ -176,11 +194,22 @@ void CopiarLinhaDoCursor(TnCursor &cursor, TnClientDataSet &ds)
 bool TnCursorDerivado::Decimal(int i, int escala, qint64 &escalado)
 {
     const ColunaDerivada &c = FColunas[size_t(i)];
-    return c.Origem >= 0 ? FOrigem.Decimal(c.Origem, escala, escalado) : TnCursor::Decimal(i, escala, escalado);
+    if (c.Origem >= 0)
+        return FOrigem.Decimal(c.Origem, escala, escalado);
+    if (!c.Decimal)
+        return TnCursor::Decimal(i, escala, escalado);
+    const TnCelula &v = Calculada(i).Valor;
+    return !v.Nulo && nDecimal::Reescalar(v.I, c.Info.Escala, escala, escalado);
 }
 
 QStringView TnCursorDerivado::TextoDireto(int i)
 {
     const ColunaDerivada &c = FColunas[size_t(i)];
     return c.Origem >= 0 ? FOrigem.TextoDireto(c.Origem) : TnCursor::TextoDireto(i);
+}
+
+QByteArrayView TnCursorDerivado::TextoUtf8(int i)
+{
+    const ColunaDerivada &c = FColunas[size_t(i)];
+    return c.Origem >= 0 ? FOrigem.TextoUtf8(c.Origem) : TnCursor::TextoUtf8(i);
 }

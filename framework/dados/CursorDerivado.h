@@ -41,6 +41,11 @@ public:
     TnCursorDerivado &Coluna(const QString &origem, const QString &nome = QString());
     // A number computed from the source's current row; `calcular` answers false for null.
     TnCursorDerivado &ColunaReal(const QString &nome, TnCalculo calcular);
+    // An exact number (ftBCD) computed from the source's current row as an integer scaled by
+    // 10^escala (0 to 18); `calcular` answers false for null. A dataset's numeric field takes
+    // it as it is (at a smaller scale rounded half away from zero), never through a double.
+    using TnCalculoDecimal = std::function<bool(TnCursor &origem, qint64 &escalado)>;
+    TnCursorDerivado &ColunaDecimal(const QString &nome, int escala, TnCalculoDecimal calcular);
     // A value of type `tipo` (integers, ftFloat, ftString, ftDate) computed from the source's
     // current row; `calcular` answers false for null.
     TnCursorDerivado &ColunaCalculada(const QString &nome, TFieldType tipo, TnCalculoCelula calcular);
@@ -65,12 +70,19 @@ public:
     // A column of the source is read as the source reads it (exact numerics, texts in place).
     bool Decimal(int i, int escala, qint64 &escalado) override;
     QStringView TextoDireto(int i) override;
+    // Texts as the source keeps them: a source column's bytes without a conversion (a
+    // computed text is converted).
+    bool TextosEmUtf8() const override { return FOrigem.TextosEmUtf8(); }
+    QByteArrayView TextoUtf8(int i) override;
+    // Without a filter, as many rows as the source.
+    qint64 LinhasPrevistas() const override { return FFiltro ? -1 : FOrigem.LinhasPrevistas(); }
 
 private:
     struct ColunaDerivada {
         TnColunaInfo Info;
         int Origem = -1; // source column; -1 for a computed one
         TnCalculoCelula Calculo;
+        bool Decimal = false; // a computed exact number: the value scaled by 10^Info.Escala in I
         qint64 Linha = -1; // row the cached value belongs to
         TnCelula Valor;
     };

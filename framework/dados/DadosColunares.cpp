@@ -58,17 +58,46 @@ TnColuna::TnColuna(TFieldType tipo) : FTipo(tipo)
 
 void TnColuna::Limpar()
 {
-    // Swapping with empty vectors gives the memory back, not only the size.
-    FI16 = {};
-    FI32 = {};
-    FI64 = {};
-    FF64 = {};
-    FB8 = {};
-    FTexto = {};
-    FInicio = {};
-    FTamanho = {};
-    FNulos = {};
+    // The memory goes back, not only the size.
+    FI16.Liberar();
+    FI32.Liberar();
+    FI64.Liberar();
+    FF64.Liberar();
+    FB8.Liberar();
+    FTexto.Liberar();
+    FInicio.Liberar();
+    FTamanho.Liberar();
+    FNulos.Liberar();
     FLinhas = 0;
+}
+
+void TnColuna::Reservar(qsizetype linhas)
+{
+    const size_t n = size_t(std::max<qsizetype>(linhas, FLinhas));
+    switch (FArmazenamento) {
+    case arI16: FI16.reserve(n); break;
+    case arI32: FI32.reserve(n); break;
+    case arI64: FI64.reserve(n); break;
+    case arF64: FF64.reserve(n); break;
+    case arB8: FB8.reserve(n); break;
+    case arTexto:
+        FInicio.reserve(n);
+        FTamanho.reserve(n);
+        break;
+    }
+}
+
+void TnColuna::Ajustar()
+{
+    FI16.Ajustar();
+    FI32.Ajustar();
+    FI64.Ajustar();
+    FF64.Ajustar();
+    FB8.Ajustar();
+    FTexto.Ajustar();
+    FInicio.Ajustar();
+    FTamanho.Ajustar();
+    FNulos.Ajustar();
 }
 
 void TnColuna::Truncar(qsizetype n)
@@ -100,7 +129,7 @@ void TnColuna::MarcarNulo(qsizetype l, bool nulo)
     if (w >= static_cast<qsizetype>(FNulos.size())) {
         if (!nulo)
             return;
-        FNulos.resize(std::max<qsizetype>(w + 1, (FLinhas + 63) >> 6), 0);
+        FNulos.resize(size_t(std::max<qsizetype>(w + 1, (FLinhas + 63) >> 6)));
     }
     if (nulo)
         FNulos[w] |= quint64(1) << (l & 63);
@@ -163,7 +192,7 @@ void TnColuna::AcrescentarTexto(QStringView v)
     Q_ASSERT(FArmazenamento == arTexto);
     FInicio.push_back(static_cast<qint64>(FTexto.size()));
     FTamanho.push_back(static_cast<qint32>(v.size()));
-    FTexto.insert(FTexto.end(), v.utf16(), v.utf16() + v.size());
+    FTexto.Acrescentar(v.utf16(), v.utf16() + v.size());
     ++FLinhas;
 }
 
@@ -248,7 +277,7 @@ void TnColuna::GravarTexto(qsizetype l, QStringView v)
     // A text that fits where the old one was reuses its place; a longer one goes to the end.
     if (v.size() > FTamanho[l]) {
         FInicio[l] = static_cast<qint64>(FTexto.size());
-        FTexto.insert(FTexto.end(), v.utf16(), v.utf16() + v.size());
+        FTexto.Acrescentar(v.utf16(), v.utf16() + v.size());
     } else {
         std::copy(v.utf16(), v.utf16() + v.size(), FTexto.begin() + FInicio[l]);
     }
@@ -386,8 +415,22 @@ void TnDadosColunares::Truncar(qint32 linhas)
     for (TnColuna &c : FColunas)
         c.Truncar(linhas);
     if (linhas < Linhas())
-        FEstados.resize(linhas);
+        FEstados.resize(size_t(linhas));
     FOrdem.Truncar(linhas);
+}
+
+void TnDadosColunares::Reservar(qint32 linhas)
+{
+    for (TnColuna &c : FColunas)
+        c.Reservar(linhas);
+    FEstados.reserve(size_t(std::max(linhas, Linhas())));
+}
+
+void TnDadosColunares::Ajustar()
+{
+    for (TnColuna &c : FColunas)
+        c.Ajustar();
+    FEstados.Ajustar();
 }
 
 void TnDadosColunares::DefinirEstado(qint32 s, TnEstadoLinha e)
@@ -512,7 +555,7 @@ void TnDadosColunares::Limpar()
     for (TnColuna &c : FOriginais)
         c.Limpar();
     FOriginal = {};
-    FEstados = {};
+    FEstados.Liberar();
     FOrdem.Limpar();
     FAlteracoes = 0;
     FPendentes = {};

@@ -9,7 +9,11 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +41,116 @@ qint64 ParaNumero(const QDate &d, const QTime &t);
 QDateTime DeNumero(qint64 v, Qt::TimeSpec spec = Qt::LocalTime);
 } // namespace nDataHora
 
+// The storage of one column's values: a buffer of plain values (numbers, characters) that
+// grows by realloc. A large buffer lives in pages of its own, which the system moves or
+// extends without copying them, so a column that grows during a load never holds its old
+// and its new copy at once; `Ajustar` gives back what lies beyond the values (in place).
+template <class T> class TnVetorSimples {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    TnVetorSimples() = default;
+    TnVetorSimples(const TnVetorSimples &o) { Copiar(o); }
+    TnVetorSimples(TnVetorSimples &&o) noexcept : FDados(o.FDados), FTamanho(o.FTamanho), FCapacidade(o.FCapacidade)
+    {
+        o.FDados = nullptr;
+        o.FTamanho = o.FCapacidade = 0;
+    }
+    TnVetorSimples &operator=(const TnVetorSimples &o)
+    {
+        if (this != &o) {
+            FTamanho = 0;
+            Copiar(o);
+        }
+        return *this;
+    }
+    TnVetorSimples &operator=(TnVetorSimples &&o) noexcept
+    {
+        std::swap(FDados, o.FDados);
+        std::swap(FTamanho, o.FTamanho);
+        std::swap(FCapacidade, o.FCapacidade);
+        return *this;
+    }
+    ~TnVetorSimples() { std::free(FDados); }
+
+    size_t size() const { return FTamanho; }
+    bool empty() const { return FTamanho == 0; }
+    size_t capacity() const { return FCapacidade; }
+    T *data() { return FDados; }
+    const T *data() const { return FDados; }
+    T *begin() { return FDados; }
+    T *end() { return FDados + FTamanho; }
+    const T *begin() const { return FDados; }
+    const T *end() const { return FDados + FTamanho; }
+    T &operator[](size_t i) { return FDados[i]; }
+    const T &operator[](size_t i) const { return FDados[i]; }
+    T &back() { return FDados[FTamanho - 1]; }
+
+    void push_back(T v)
+    {
+        if (FTamanho == FCapacidade)
+            Realocar(FCapacidade < 16 ? 16 : FCapacidade + FCapacidade / 2);
+        FDados[FTamanho++] = v;
+    }
+    // Appends [ini, fim) (never a range of this buffer).
+    void Acrescentar(const T *ini, const T *fim)
+    {
+        const size_t n = size_t(fim - ini);
+        Reservar(FTamanho + n, true);
+        if (n)
+            std::memcpy(FDados + FTamanho, ini, n * sizeof(T));
+        FTamanho += n;
+    }
+    // New values are zero.
+    void resize(size_t n)
+    {
+        Reservar(n, true);
+        if (n > FTamanho)
+            std::memset(static_cast<void *>(FDados + FTamanho), 0, (n - FTamanho) * sizeof(T));
+        FTamanho = n;
+    }
+    // Room for `n` values without growing again (exactly n: for a count known in advance).
+    void reserve(size_t n) { Reservar(n, false); }
+    // The capacity brought down to the values held.
+    void Ajustar()
+    {
+        if (FCapacidade > FTamanho)
+            FTamanho ? Realocar(FTamanho) : Liberar();
+    }
+    void Liberar()
+    {
+        std::free(FDados);
+        FDados = nullptr;
+        FTamanho = FCapacidade = 0;
+    }
+
+private:
+    void Reservar(size_t n, bool crescer)
+    {
+        if (n > FCapacidade)
+            Realocar(crescer ? std::max(n, FCapacidade + FCapacidade / 2) : n);
+    }
+    void Realocar(size_t capacidade)
+    {
+        void *p = std::realloc(FDados, capacidade * sizeof(T));
+        if (!p)
+            throw std::bad_alloc();
+        FDados = static_cast<T *>(p);
+        FCapacidade = capacidade;
+    }
+    void Copiar(const TnVetorSimples &o)
+    {
+        Reservar(o.FTamanho, false);
+        if (o.FTamanho)
+            std::memcpy(FDados, o.FDados, o.FTamanho * sizeof(T));
+        FTamanho = o.FTamanho;
+    }
+
+    T *FDados = nullptr;
+    size_t FTamanho = 0;
+    size_t FCapacidade = 0;
+};
+
 class TnColuna {
 public:
     explicit TnColuna(TFieldType tipo);
@@ -48,6 +162,10 @@ public:
     void Limpar();
     // Keeps the first `n` rows only (undoes appends).
     void Truncar(qsizetype n);
+    // Room for `linhas` rows in all (a load that knows its count), and the capacity brought
+    // down to the rows held (a load that ended).
+    void Reservar(qsizetype linhas);
+    void Ajustar();
 
     void AcrescentarNulo();
     // Appends a zero (an empty text), a place the caller writes right after.
@@ -97,15 +215,15 @@ private:
     TFieldType FTipo;
     Armazenamento FArmazenamento;
     qsizetype FLinhas = 0;
-    std::vector<qint16> FI16;
-    std::vector<qint32> FI32;
-    std::vector<qint64> FI64;
-    std::vector<double> FF64;
-    std::vector<quint8> FB8;
-    std::vector<char16_t> FTexto; // characters of every text, one after the other
-    std::vector<qint64> FInicio;
-    std::vector<qint32> FTamanho;
-    std::vector<quint64> FNulos;  // one bit per row; missing words mean "not null"
+    TnVetorSimples<qint16> FI16;
+    TnVetorSimples<qint32> FI32;
+    TnVetorSimples<qint64> FI64;
+    TnVetorSimples<double> FF64;
+    TnVetorSimples<quint8> FB8;
+    TnVetorSimples<char16_t> FTexto; // characters of every text, one after the other
+    TnVetorSimples<qint64> FInicio;
+    TnVetorSimples<qint32> FTamanho;
+    TnVetorSimples<quint64> FNulos;  // one bit per row; missing words mean "not null"
 };
 
 // The natural order of the rows (load order, appends at the end, inserts before a given
@@ -188,6 +306,10 @@ public:
         FEstados.push_back(elInalterada);
         FOrdem.Acrescentar(Linhas() - 1);
     }
+    // Room for `linhas` rows in all, in every column and the row states (a load that knows
+    // its count), and the capacity of each brought down to the rows held (a load that ended).
+    void Reservar(qint32 linhas);
+    void Ajustar();
     // Undoes a load that stopped halfway: keeps the first `linhas` slots, which must be all
     // the slots loaded before it (the load's slots are the last of the natural order).
     void Truncar(qint32 linhas);
@@ -257,7 +379,7 @@ private:
     std::vector<TnColuna> FColunas;
     std::vector<TnColuna> FOriginais;
     std::vector<qint32> FOriginal; // slot -> row in FOriginais, -1 when none; sized lazily
-    std::vector<quint8> FEstados;
+    TnVetorSimples<quint8> FEstados;
     TnOrdemNatural FOrdem;
     int FAlteracoes = 0;
     std::vector<qint32> FPendentes; // slots that entered the change log (may repeat or be stale)

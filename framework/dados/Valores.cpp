@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <limits>
 
 namespace {
 
@@ -203,15 +204,31 @@ void ErroProdutoGrandeDemais(double a, double b, int decimais)
                         .arg(NumeroParaTexto(a), NumeroParaTexto(b), QString::number(decimais)));
 }
 
-double MultiplicarValor(double a, double b, int decimais)
+namespace {
+// The product in 128 bits at `decimais` decimals, or the refusal naming both factors.
+__int128 ProdutoEscalado(double a, double b, int decimais)
 {
-    // In 128 bits: 10000000000000.5 at 6 decimals is past 64 bits, and a double column holds it.
     __int128 mantissa = 0, escalado = 0;
     int escala = 0;
     if (decimais < 0 || decimais > 18 || !nDecimal::ProdutoExato(a, b, mantissa, escala) ||
         !nDecimal::Reescalar(mantissa, escala, decimais, escalado))
         ErroProdutoGrandeDemais(a, b, decimais);
-    return nDecimal::ParaReal(escalado, decimais);
+    return escalado;
+}
+} // namespace
+
+qint64 MultiplicarValorEscalado(double a, double b, int decimais)
+{
+    const __int128 escalado = ProdutoEscalado(a, b, decimais);
+    if (escalado > std::numeric_limits<qint64>::max() || escalado < std::numeric_limits<qint64>::min())
+        ErroProdutoGrandeDemais(a, b, decimais);
+    return qint64(escalado);
+}
+
+double MultiplicarValor(double a, double b, int decimais)
+{
+    // In 128 bits: 10000000000000.5 at 6 decimals is past 64 bits, and a double column holds it.
+    return nDecimal::ParaReal(ProdutoEscalado(a, b, decimais), decimais);
 }
 
 double PercentualDoValor(double valor, double percentual, int decimais)

@@ -35,6 +35,9 @@ double MultiplicarValor(double a, double b, int decimais);
 // The refusal of a product too large for `decimais` decimals, naming both factors (for a
 // caller that sums such products in 64 bits).
 [[noreturn]] void ErroProdutoGrandeDemais(double a, double b, int decimais);
+// The same product scaled by 10^decimais, for a numeric column (no double in between);
+// one past 64 bits at those decimals raises as above.
+qint64 MultiplicarValorEscalado(double a, double b, int decimais);
 
 // A percentage of a value as money: valor × percentual / 100 from the two values' shortest
 // decimal forms, exactly, rounded half away from zero to `decimais`: 1.15 at 50% is 0.58, where

@@ -36,6 +36,9 @@ public:
     virtual ~InItemAuditoria() = default;
     virtual QString GetMovimento() const = 0;  // label of the grid's first column
     virtual QString GetDescricao() const = 0;  // the finding's message
+    // The same message written into `texto`, whose room is reused: a grid of a million
+    // findings is filled without a string of its own per finding.
+    virtual void EscreverDescricao(QString &texto) const { texto = GetDescricao(); }
     virtual qint64 GetChaveLcto() const = 0;   // key shown in the grid (a product code)
     virtual QString GetCadastro() const = 0;   // class of the register that holds the record
     virtual int GetNumeroNF() const = 0;

@@ -87,14 +87,68 @@ const TnRegraAuditoria &RegraAuditoria(int codigo)
 
 // ---- findings ---------------------------------------------------------------------------
 
-QString TnItemAuditoriaInv::GetMovimento() const { return QString::fromUtf8(Regra().Movimento); }
+namespace {
+// The texts of each rule as strings, made once: a finding's label is a copy of one of them,
+// its message is written from them.
+struct TnTextosRegra {
+    QString Movimento, Prefixo, Sufixo;
+};
+const TnTextosRegra &TextosRegra(int codigo)
+{
+    static const std::vector<TnTextosRegra> textos = [] {
+        std::vector<TnTextosRegra> t;
+        for (const TnRegraAuditoria &r : kRegras)
+            t.push_back({QString::fromUtf8(r.Movimento), QString::fromUtf8(r.Prefixo), QString::fromUtf8(r.Sufixo)});
+        return t;
+    }();
+    return textos[size_t(codigo - 1)];
+}
+
+// Appends the decimal digits of `v` (at least `minimo` of them) to `s`.
+void AcrescentarNumero(QString &s, qint64 v, int minimo = 1)
+{
+    char16_t digitos[24];
+    int n = 0;
+    const bool negativo = v < 0;
+    quint64 m = negativo ? 0 - quint64(v) : quint64(v);
+    do {
+        digitos[n++] = char16_t(u'0' + m % 10);
+        m /= 10;
+    } while (m || n < minimo);
+    if (negativo)
+        s += u'-';
+    while (n)
+        s += QChar(digitos[--n]);
+}
+} // namespace
+
+QString TnItemAuditoriaInv::GetMovimento() const { return TextosRegra(Regra().Codigo).Movimento; }
 
 QString TnItemAuditoriaInv::GetDescricao() const
 {
-    QString s = QString::fromUtf8(Regra().Prefixo) + FDataInvent.toString(QStringLiteral("MM/yyyy"));
-    if (Regra().Codigo != 1)
-        s += QStringLiteral(" para a sequência ") + QString::number(FSeq);
-    return s + QString::fromUtf8(Regra().Sufixo);
+    QString s;
+    EscreverDescricao(s);
+    return s;
+}
+
+void TnItemAuditoriaInv::EscreverDescricao(QString &s) const
+{
+    const TnTextosRegra &t = TextosRegra(Regra().Codigo);
+    s.resize(0); // keeps the room
+    s += t.Prefixo;
+    // "MM/yyyy"
+    if (FDataInvent.isValid() && FDataInvent.year() > 0 && FDataInvent.year() <= 9999) {
+        AcrescentarNumero(s, FDataInvent.month(), 2);
+        s += u'/';
+        AcrescentarNumero(s, FDataInvent.year(), 4);
+    } else {
+        s += FDataInvent.toString(QStringLiteral("MM/yyyy"));
+    }
+    if (Regra().Codigo != 1) {
+        s += QStringLiteral(" para a sequência ");
+        AcrescentarNumero(s, FSeq);
+    }
+    s += t.Sufixo;
 }
 
 QString TnItemAuditoriaInv::GetChaveJson() const

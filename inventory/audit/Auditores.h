@@ -51,6 +51,7 @@ public:
 
     QString GetMovimento() const override;
     QString GetDescricao() const override;
+    void EscreverDescricao(QString &texto) const override;
     qint64 GetChaveLcto() const override { return FCodigoProduto; }
     QString GetCadastro() const override { return QString::fromLatin1(kCadastroLctoInv); }
     int GetNumeroNF() const override { return 0; }

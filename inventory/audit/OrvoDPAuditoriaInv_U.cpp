@@ -1,10 +1,12 @@
 #include "OrvoDPAuditoriaInv_U.h"
 
 #include "Auditores.h"
+#include "Conexao.h"
 #include "OrvoAuditorFabrica_U.h"
 #include "Valores.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace {
 
@@ -56,9 +58,110 @@ const TnDefCampo kCampos[] = {
     {.Nome = "HASHCODE", .Tipo = ftInteger, .Def = {.Visivel = false}},
     {.Nome = "CODIGOEMPRESA", .Tipo = ftSmallint, .Def = {.Visivel = false}},
     {.Nome = "CODIGOESTAB", .Tipo = ftSmallint, .Def = {.Visivel = false}},
+    // The label's place in the order of the labels' texts: the second cursor sorts by it and
+    // the product code, numbers instead of texts.
+    {.Nome = "ORDEMMOVIMENTO", .Tipo = ftInteger, .Def = {.Visivel = false}},
 };
 enum { cMovimento, cChaveLcto, cCadastro, cDescricao, cIndice, cFieldNameChave, cTitulo, cNumeroNF, cHashCode,
-       cEmpresa, cEstab };
+       cEmpresa, cEstab, cOrdemMovimento };
+
+// The labels of the system's rules, in the order of their texts (as a text column sorts).
+const QStringList &RotulosOrdenados()
+{
+    static const QStringList rotulos = [] {
+        QStringList r;
+        for (int codigo = 1; codigo <= 6; ++codigo)
+            if (const QString m = QString::fromUtf8(RegraAuditoria(codigo).Movimento); !r.contains(m))
+                r << m;
+        std::sort(r.begin(), r.end(), [](const QString &a, const QString &b) { return QStringView(a).compare(b) < 0; });
+        return r;
+    }();
+    return rotulos;
+}
+
+// One rule's findings as the grid's rows, read as a cursor (TnClientDataSet::AcrescentarDe):
+// the grid takes them in one pass, reserved for their count, each message written into this
+// cursor's buffer instead of a string of its own. Finding i gets the key primeiraChave + i.
+class TnCursorAchados final : public TnCursor {
+public:
+    enum { kMovimento, kChaveLcto, kDescricao, kIndice, kTitulo, kHashCode, kEmpresa, kEstab, kOrdem, kColunas };
+
+    TnCursorAchados(const TnItensAuditoria &itens, int primeiraChave, int chaveAuditor, int empresa, int estab,
+                    std::function<int(const QString &)> ordem)
+        : FItens(itens), FPrimeiraChave(primeiraChave), FChaveAuditor(chaveAuditor), FEmpresa(empresa), FEstab(estab),
+          FOrdemDe(std::move(ordem))
+    {
+        const auto coluna = [this](const char *nome, TFieldType tipo) {
+            TnColunaInfo c;
+            c.Nome = QString::fromLatin1(nome);
+            c.Tipo = tipo;
+            FColunas.push_back(c);
+        };
+        coluna("MOVIMENTO", ftString);
+        coluna("CHAVELCTO", ftLargeint);
+        coluna("DESCRICAO", ftString);
+        coluna("INDICE", ftInteger);
+        coluna("TITULO", ftInteger);
+        coluna("HASHCODE", ftInteger);
+        coluna("CODIGOEMPRESA", ftSmallint);
+        coluna("CODIGOESTAB", ftSmallint);
+        coluna("ORDEMMOVIMENTO", ftInteger);
+    }
+
+    int Colunas() const override { return kColunas; }
+    const TnColunaInfo &Coluna(int i) const override { return FColunas[size_t(i)]; }
+    qint64 LinhasPrevistas() const override { return qint64(FItens.size()); }
+    bool Proximo() override
+    {
+        if (++FLinha >= qint64(FItens.size()))
+            return false;
+        const QString movimento = Item().GetMovimento();
+        // Findings of one rule share their label: its place is looked for once.
+        if (FLinha == 0 || movimento != FMovimento)
+            FOrdem = FOrdemDe(movimento);
+        FMovimento = movimento;
+        return true;
+    }
+    bool Nulo(int i) override { return i == kChaveLcto && Item().GetChaveLcto() == 0; }
+    qint64 Inteiro(int i) override
+    {
+        switch (i) {
+        case kChaveLcto: return Item().GetChaveLcto();
+        case kIndice: return FChaveAuditor;
+        case kTitulo: return 2;
+        case kHashCode: return FPrimeiraChave + FLinha;
+        case kEmpresa: return FEmpresa;
+        case kEstab: return FEstab;
+        case kOrdem: return FOrdem;
+        default: return 0;
+        }
+    }
+    double Real(int i) override { return double(Inteiro(i)); }
+    QString Texto(int i) override { return TextoDireto(i).toString(); }
+    QStringView TextoDireto(int i) override
+    {
+        if (i == kMovimento)
+            return FMovimento;
+        if (i == kDescricao) {
+            Item().EscreverDescricao(FDescricao);
+            return FDescricao;
+        }
+        return TnCursor::TextoDireto(i);
+    }
+    QDate Data(int) override { return QDate(); }
+    QDateTime DataHora(int) override { return QDateTime(); }
+
+private:
+    const InItemAuditoria &Item() const { return *FItens[size_t(FLinha)]; }
+
+    const TnItensAuditoria &FItens;
+    int FPrimeiraChave, FChaveAuditor, FEmpresa, FEstab;
+    std::function<int(const QString &)> FOrdemDe;
+    std::vector<TnColunaInfo> FColunas;
+    qint64 FLinha = -1;
+    QString FMovimento, FDescricao;
+    int FOrdem = 0;
+};
 
 } // namespace
 
@@ -171,6 +274,7 @@ void TOrvoDPAuditoriaInv::Executar()
 {
     TnDMPowerParamGrid::Executar();
     FItensAuditoria.clear();
+    FRotulosOutros.clear();
     FUltimaChave = 0;
     PrepararGrade();
     FClone.reset();
@@ -252,7 +356,7 @@ void TOrvoDPAuditoriaInv::AusenciaBaseCalcDetCST()
 
 void TOrvoDPAuditoriaInv::ProcessarAuditor(const std::shared_ptr<InAuditor> &auditor)
 {
-    const TnItensAuditoria itens = auditor->Auditar();
+    TnItensAuditoria itens = auditor->Auditar();
     if (itens.empty())
         return;
     const int chave = ++FUltimaChave;
@@ -270,32 +374,46 @@ void TOrvoDPAuditoriaInv::IncluirTituloAuditoria(const InAuditor &auditor, int c
     ds.Post();
 }
 
-void TOrvoDPAuditoriaInv::IncluirItensAuditoria(const TnItensAuditoria &itens, int chaveAuditor)
+void TOrvoDPAuditoriaInv::IncluirItensAuditoria(TnItensAuditoria &itens, int chaveAuditor)
 {
-    TnClientDataSet &ds = nClientDataSet();
-    FItensAuditoria.reserve(FItensAuditoria.size() + qsizetype(itens.size()));
-    for (const std::shared_ptr<InItemAuditoria> &item : itens) {
-        const int chave = ++FUltimaChave;
-        FItensAuditoria.insert(chave, item);
-        ds.Append();
-        ds.Fields(cTitulo).SetAsInteger(2);
-        ds.Fields(cMovimento).SetAsString(item->GetMovimento());
-        if (const qint64 chaveLcto = item->GetChaveLcto(); chaveLcto != 0)
-            ds.Fields(cChaveLcto).SetAsLargeInt(chaveLcto);
-        ds.Fields(cDescricao).SetAsString(item->GetDescricao());
-        ds.Fields(cHashCode).SetAsInteger(chave);
-        ds.Fields(cIndice).SetAsInteger(chaveAuditor);
-        ds.Fields(cEmpresa).SetAsInteger(FCodigoEmpresa);
-        ds.Fields(cEstab).SetAsInteger(FCodigoEstab);
-        ds.Post();
+    const int primeira = FUltimaChave + 1;
+    TnCursorAchados linhas(itens, primeira, chaveAuditor, FCodigoEmpresa, FCodigoEstab,
+                           [this](const QString &movimento) { return OrdemMovimento(movimento); });
+    nClientDataSet().AcrescentarDe(linhas);
+    // Finding k is kept at position k - 1 (the rules' keys leave theirs empty).
+    FItensAuditoria.resize(size_t(primeira - 1));
+    FItensAuditoria.reserve(FItensAuditoria.size() + itens.size());
+    for (std::shared_ptr<InItemAuditoria> &item : itens)
+        FItensAuditoria.push_back(std::move(item));
+    itens = {};
+    FUltimaChave += int(FItensAuditoria.size()) - (primeira - 1);
+}
+
+int TOrvoDPAuditoriaInv::OrdemMovimento(const QString &movimento)
+{
+    // The system's labels by the order of their texts; another label after them, in the
+    // order first met (equal labels still share their place).
+    const QStringList &rotulos = RotulosOrdenados();
+    if (const qsizetype i = rotulos.indexOf(movimento); i >= 0)
+        return int(i) + 1;
+    qsizetype j = FRotulosOutros.indexOf(movimento);
+    if (j < 0) {
+        j = FRotulosOutros.size();
+        FRotulosOutros << movimento;
     }
+    return int(rotulos.size() + j) + 1;
+}
+
+std::shared_ptr<InItemAuditoria> TOrvoDPAuditoriaInv::Item(int chave) const
+{
+    return chave > 0 && size_t(chave) <= FItensAuditoria.size() ? FItensAuditoria[size_t(chave - 1)] : nullptr;
 }
 
 void TOrvoDPAuditoriaInv::CriarClone()
 {
     FClone = std::make_unique<TnClientDataSet>();
     FClone->CloneCursor(nClientDataSet());
-    FClone->SetIndexFieldNames(QStringLiteral("MOVIMENTO;CHAVELCTO"));
+    FClone->SetIndexFieldNames(QStringLiteral("ORDEMMOVIMENTO;CHAVELCTO"));
 }
 
 // ---- opening a finding --------------------------------------------------------------------
@@ -305,19 +423,19 @@ void TOrvoDPAuditoriaInv::actAbrirCadastro()
     TnClientDataSet &ds = nClientDataSet();
     if (!ds.Active() || ds.IsEmpty())
         return;
-    const auto item = FItensAuditoria.constFind(ds.Fields(cHashCode).AsInteger());
-    if (ds.Fields(cHashCode).AsInteger() == 0 || item == FItensAuditoria.constEnd())
+    const std::shared_ptr<InItemAuditoria> item = Item(ds.Fields(cHashCode).AsInteger());
+    if (!item)
         return;
-    (*item)->AbrirCadastro();
+    item->AbrirCadastro();
     RemoverItensCorrigidos();
 }
 
 bool TOrvoDPAuditoriaInv::ValidarItemAuditoria(int chave)
 {
-    const auto item = FItensAuditoria.constFind(chave);
-    if (item == FItensAuditoria.constEnd() || !(*item)->Validar())
+    const std::shared_ptr<InItemAuditoria> item = Item(chave);
+    if (!item || !item->Validar())
         return false;
-    (*item)->AtualizarCadastro();
+    item->AtualizarCadastro();
     return true;
 }
 
@@ -326,7 +444,7 @@ void TOrvoDPAuditoriaInv::RemoverItensCorrigidos()
     TnClientDataSet &ds = nClientDataSet();
     if (!FClone || !ds.Active() || ds.IsEmpty())
         return;
-    const QVariantList chave{ds.Fields(cMovimento).AsVariant(), ds.Fields(cChaveLcto).AsVariant()};
+    const QVariantList chave{ds.Fields(cOrdemMovimento).AsVariant(), ds.Fields(cChaveLcto).AsVariant()};
     TnField &hash = FClone->Fields(cHashCode);
     FClone->SetRange(chave, chave);
     const auto soltar = qScopeGuard([this] { FClone->CancelRange(); });

@@ -18,16 +18,18 @@
 // is gone are refreshed in open registers and leave the grid. Title rows stay.
 //
 // Findings and rules are keyed by serial numbers of the run (HASHCODE, INDICE; 0 on title
-// rows). The second cursor is rebuilt at the end of every run, also of one that failed, so
+// rows); a finding is kept by its key in a vector, and the rows of a rule's findings go
+// into the grid in one pass. The second cursor sorts by a hidden number giving the label's
+// place in the order of the labels' texts (ORDEMMOVIMENTO), then the product code. The second cursor is rebuilt at the end of every run, also of one that failed, so
 // the re-check always walks the grid as it is.
 #include "PowerParam.h"
 
 #include "AbrirCadastro.h"
 #include "Auditoria.h"
 
-#include <QHash>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 class TOrvoDPAuditoriaInv : public TnDMPowerParamGrid {
     Q_OBJECT
@@ -63,14 +65,22 @@ private:
     void AusenciaBaseCalcDetCST();
     void ProcessarAuditor(const std::shared_ptr<InAuditor> &auditor);
     void IncluirTituloAuditoria(const InAuditor &auditor, int chaveAuditor);
-    void IncluirItensAuditoria(const TnItensAuditoria &itens, int chaveAuditor);
+    // Appends the findings' rows and keeps the findings under their keys (`itens` ends empty).
+    void IncluirItensAuditoria(TnItensAuditoria &itens, int chaveAuditor);
+    // The label's place in the second cursor's order (ORDEMMOVIMENTO).
+    int OrdemMovimento(const QString &movimento);
+    // The finding of a key of the last run; null for a rule's key or none.
+    std::shared_ptr<InItemAuditoria> Item(int chave) const;
     void CriarClone();
     void RemoverItensCorrigidos();
     bool ValidarItemAuditoria(int chave);
     QString SelecionarTodasAuditorias() const;
     void PrepararGrade();
 
-    QHash<int, std::shared_ptr<InItemAuditoria>> FItensAuditoria;
+    // The findings of the last run by key: finding k at position k - 1, the rules' positions
+    // empty.
+    std::vector<std::shared_ptr<InItemAuditoria>> FItensAuditoria;
+    QStringList FRotulosOutros; // labels of no system rule met in the run, in that order
     int FUltimaChave = 0;
     int FCodigoEmpresa = 0;
     int FCodigoEstab = 0;

@@ -251,10 +251,11 @@ void TOrvoDPConsultaLctoInv::MapearColunas(TnCursorDerivado &c) const
         v = RoundValor(o.Real(preco), casas);
         return true;
     });
-    c.ColunaReal(QStringLiteral("CUSTOTOTAL"), [qtde, preco](TnCursor &o, double &v) {
+    // Money exactly, in cents straight into the numeric column.
+    c.ColunaDecimal(QStringLiteral("CUSTOTOTAL"), 2, [qtde, preco](TnCursor &o, qint64 &v) {
         if (o.Nulo(qtde) || o.Nulo(preco))
             return false;
-        v = MultiplicarValor(o.Real(qtde), o.Real(preco), 2);
+        v = MultiplicarValorEscalado(o.Real(qtde), o.Real(preco), 2);
         return true;
     });
     c.Coluna(QStringLiteral("CODIGOESTAB"));
