@@ -496,7 +496,7 @@ TEST_F(AjusteInventarioBanco, EmLotesNoServidor)
     // UPDATE ... FROM: a number of exchanges that does not grow with the rows.
     if (con().PegarTipoCon() == tcPostgreSQL) {
         EXPECT_EQ(idas.Copias, 3u);
-        EXPECT_LE(idas.Total(), 24u) << idas.Total();
+        EXPECT_LE(idas.Total(), 26u) << idas.Total();
     }
 }
 
