@@ -695,55 +695,58 @@ void TextoCentavos(std::string &s, qint64 c)
     s += char('0' + c % 10);
 }
 
-// Pipelined prepared UPDATEs of the rows read with the values computed for them (as
-// Atualizar does on SQLite): a and b (b when the key has more than 5 columns), money as
-// numeric text when `centavos`, then the key.
-void AtualizarPg(PGconn *c, const char *sql, const std::vector<Lido> &linhas, int chaves, bool centavos = false)
+// The statements the process writes with on the server: each table's new values copied into
+// a temporary table of the table's own column types, then one UPDATE ... FROM.
+const char *SqlTemporaria = "create temp table %s on commit drop as select %s from %s with no data";
+const char *SqlLctoEmMassa =
+    "update LCTOINV L set %1$s = T.%1$s, VALORICMS = case when L.VALORICMS is null then null else 0 end, "
+    "VALORPIS = case when L.VALORPIS is null then null else 0 end, "
+    "VALORCOFINS = case when L.VALORCOFINS is null then null else 0 end from orvo_ajuste_lcto T "
+    "where L.CODIGOEMPRESA = $1 and L.DATAINVENT = $2 and L.CODIGOESTAB = T.CODIGOESTAB "
+    "and L.CODIGOPRODUTO = T.CODIGOPRODUTO and L.MOTIVOINVENTARIO = T.MOTIVOINVENTARIO";
+const char *SqlItensEmMassa =
+    "update LCTOINVPROPRIEDADE I set QUANTIDADE = T.QUANTIDADE, PRECOUNIT = T.PRECOUNIT from orvo_ajuste_itens T "
+    "where I.CODIGOEMPRESA = $1 and I.DATAINVENT = $2 and I.CODIGOESTAB = T.CODIGOESTAB "
+    "and I.CODIGOPRODUTO = T.CODIGOPRODUTO and I.MOTIVOINVENTARIO = T.MOTIVOINVENTARIO and I.SEQ = T.SEQ";
+const char *SqlCstEmMassa =
+    "update LCTOINVCST C set BASECALCULO = T.BASECALCULO, VALORIMPOSTO = T.VALORIMPOSTO from orvo_ajuste_cst T "
+    "where C.CODIGOEMPRESA = $1 and C.DATAINVENT = $2 and C.CODIGOESTAB = T.CODIGOESTAB "
+    "and C.CODIGOPRODUTO = T.CODIGOPRODUTO and C.MOTIVOINVENTARIO = T.MOTIVOINVENTARIO and C.SEQ = T.SEQ "
+    "and C.CST = T.CST";
+
+std::string Formatar(const char *f, const char *a, const char *b = "", const char *c = "")
 {
-    const int valores = chaves > 5 ? 2 : 1;
-    TnPipelinePg p(c, sql, valores + chaves);
-    std::string a, b, estab, produto, seq, cst;
-    for (const Lido &x : linhas) {
-        a.clear();
-        b.clear();
-        if (centavos) {
-            TextoCentavos(a, qint64(x.a));
-            TextoCentavos(b, qint64(x.b));
-        } else {
-            TextoReal(a, x.a);
-            TextoReal(b, x.b);
-        }
-        estab.clear();
-        TextoInteiro(estab, x.estab);
-        produto.clear();
-        TextoInteiro(produto, x.produto);
-        seq.clear();
-        TextoInteiro(seq, x.seq);
-        cst.clear();
-        TextoInteiro(cst, x.cst);
-        const char *v[9];
-        int i = 0;
-        v[i++] = a.c_str();
-        if (valores == 2)
-            v[i++] = b.c_str();
-        v[i++] = "1";
-        v[i++] = estab.c_str();
-        v[i++] = "2024-01-01";
-        v[i++] = produto.c_str();
-        v[i++] = "1";
-        if (chaves > 5)
-            v[i++] = seq.c_str();
-        if (chaves > 6)
-            v[i++] = cst.c_str();
-        p.Enviar(v);
-    }
+    char buf[1024];
+    std::snprintf(buf, sizeof buf, f, a, b, c);
+    return buf;
 }
 
-QByteArray ComDolar(const char *sql) { return NumerarParametros(QString::fromLatin1(sql)).toUtf8(); }
+// The company and date bound as the process binds them; the rows changed, which must be `n`.
+void AtualizarEmMassaPg(PGconn *c, const std::string &sql, size_t n)
+{
+    const char *v[2] = {"1", "2024-01-01"};
+    PGresult *r = PQexecParams(c, sql.c_str(), 2, nullptr, v, nullptr, nullptr, 0);
+    ChecarPg(c, r, sql.c_str());
+    if (std::strtoull(PQcmdTuples(r), nullptr, 10) != n)
+        std::abort();
+    PQclear(r);
+}
+
+void ChaveTexto(std::string &s, const Lido &x)
+{
+    TextoInteiro(s, x.estab);
+    s += '\t';
+    TextoInteiro(s, x.produto);
+    s += '\t';
+    TextoInteiro(s, x.motivo);
+    s += '\t';
+}
 
 // The whole adjustment on libpq: the entries read, adjusted (CustoBruto, QtdeBruta), their
-// lines and tax-situation lines read and propagated from the new values (PropagarBruto),
-// and every entry and line written with pipelined prepared UPDATEs in one transaction.
+// lines and tax-situation lines read and propagated from the new values (PropagarBruto), and
+// in one transaction the new values of each table copied into a temporary table and written
+// with one UPDATE ... FROM (the property and tax-situation lines that change, as the process
+// writes them).
 void AjustarPg(PGconn *c, int tipo, double alvoReais)
 {
     std::vector<Lido> lctos;
@@ -775,42 +778,129 @@ void AjustarPg(PGconn *c, int tipo, double alvoReais)
         csts.push_back({InteiroPg(r, i, 1), RealPg(r, i, 5), RealPg(r, i, 6), int(InteiroPg(r, i, 0)),
                         int(InteiroPg(r, i, 2)), int(InteiroPg(r, i, 3)), int(InteiroPg(r, i, 4))});
     });
+    std::vector<std::pair<qint64, qint64>> antes;
+    antes.reserve(csts.size());
+    for (const Lido &x : csts)
+        antes.emplace_back(Escalar(x.a, 2), Escalar(x.b, 2));
     std::vector<Lido> itens;
     PropagarBruto(tipo, li, itens, csts);
-    if (tipo == 1)
-        for (Lido &x : lctos)
-            x.a = x.b;
+    // Only the lines whose values change are written.
+    std::vector<const Lido *> itensMudados, cstsMudadas;
+    for (size_t i = 0; i < itens.size(); ++i)
+        if (itens[i].a != li[i].qtde || itens[i].b != li[i].preco)
+            itensMudados.push_back(&itens[i]);
+    for (size_t i = 0; i < csts.size(); ++i)
+        if (qint64(csts[i].a) != antes[i].first || qint64(csts[i].b) != antes[i].second)
+            cstsMudadas.push_back(&csts[i]);
+
+    const char *coluna = tipo == 1 ? "PRECOUNIT" : "QTDEESTOQUE";
     ExecPg(c, "BEGIN");
-    AtualizarPg(c, ComDolar(tipo == 1 ? SqlAtualizarPreco : SqlAtualizarQtde).constData(), lctos, 5);
-    AtualizarPg(c,
-                ComDolar("update LCTOINVPROPRIEDADE set QUANTIDADE = ?, PRECOUNIT = ? where CODIGOEMPRESA = ? "
-                         "and CODIGOESTAB = ? and DATAINVENT = ? and CODIGOPRODUTO = ? and MOTIVOINVENTARIO = ? "
-                         "and SEQ = ?")
-                    .constData(),
-                itens, 6);
-    AtualizarPg(c,
-                ComDolar("update LCTOINVCST set BASECALCULO = ?, VALORIMPOSTO = ? where CODIGOEMPRESA = ? "
-                         "and CODIGOESTAB = ? and DATAINVENT = ? and CODIGOPRODUTO = ? and MOTIVOINVENTARIO = ? "
-                         "and SEQ = ? and CST = ?")
-                    .constData(),
-                csts, 7, true);
+    ExecPg(c, Formatar(SqlTemporaria, "orvo_ajuste_lcto",
+                       (std::string("CODIGOESTAB, CODIGOPRODUTO, MOTIVOINVENTARIO, ") + coluna).c_str(), "LCTOINV")
+                  .c_str());
+    CopiarPg(c, Formatar("COPY orvo_ajuste_lcto (CODIGOESTAB, CODIGOPRODUTO, MOTIVOINVENTARIO, %s) FROM STDIN", coluna)
+                    .c_str(),
+             int(lctos.size()), [&](int i, std::string &s) {
+                 const Lido &x = lctos[size_t(i)];
+                 ChaveTexto(s, x);
+                 TextoReal(s, tipo == 1 ? x.b : x.a);
+                 s += '\n';
+             });
+    AtualizarEmMassaPg(c, Formatar(SqlLctoEmMassa, coluna), lctos.size());
+    if (!itensMudados.empty()) {
+        ExecPg(c, Formatar(SqlTemporaria, "orvo_ajuste_itens",
+                           "CODIGOESTAB, CODIGOPRODUTO, MOTIVOINVENTARIO, SEQ, QUANTIDADE, PRECOUNIT", "LCTOINVPROPRIEDADE")
+                      .c_str());
+        CopiarPg(c,
+                 "COPY orvo_ajuste_itens (CODIGOESTAB, CODIGOPRODUTO, MOTIVOINVENTARIO, SEQ, QUANTIDADE, PRECOUNIT) "
+                 "FROM STDIN",
+                 int(itensMudados.size()), [&](int i, std::string &s) {
+                     const Lido &x = *itensMudados[size_t(i)];
+                     ChaveTexto(s, x);
+                     TextoInteiro(s, x.seq);
+                     s += '\t';
+                     TextoReal(s, x.a);
+                     s += '\t';
+                     TextoReal(s, x.b);
+                     s += '\n';
+                 });
+        AtualizarEmMassaPg(c, SqlItensEmMassa, itensMudados.size());
+    }
+    if (!cstsMudadas.empty()) {
+        ExecPg(c, Formatar(SqlTemporaria, "orvo_ajuste_cst",
+                           "CODIGOESTAB, CODIGOPRODUTO, MOTIVOINVENTARIO, SEQ, CST, BASECALCULO, VALORIMPOSTO",
+                           "LCTOINVCST")
+                      .c_str());
+        CopiarPg(c,
+                 "COPY orvo_ajuste_cst (CODIGOESTAB, CODIGOPRODUTO, MOTIVOINVENTARIO, SEQ, CST, BASECALCULO, "
+                 "VALORIMPOSTO) FROM STDIN",
+                 int(cstsMudadas.size()), [&](int i, std::string &s) {
+                     const Lido &x = *cstsMudadas[size_t(i)];
+                     ChaveTexto(s, x);
+                     TextoInteiro(s, x.seq);
+                     s += '\t';
+                     TextoInteiro(s, x.cst);
+                     s += '\t';
+                     TextoCentavos(s, qint64(x.a));
+                     s += '\t';
+                     TextoCentavos(s, qint64(x.b));
+                     s += '\n';
+                 });
+        AtualizarEmMassaPg(c, SqlCstEmMassa, cstsMudadas.size());
+    }
     ExecPg(c, "COMMIT");
 }
 
-// The whole run with its lines on the server, against AjustarPg. Each run (of either side)
-// takes the other target from the run before it, so every entry and line changes every time;
-// the sides take turns (NaVezDaRodada) and each meets both targets. The exchanges of the
-// framework's last run are reported beside the times.
+// The three tables as the base left them, to start every run from (not timed): each run, of
+// either side, adjusts the same rows to the same target, so both must leave the same rows.
+void GuardarBasePg(nDMConexao &con)
+{
+    con.Executar("create table BASE_LCTOINV as select * from LCTOINV; "
+                 "create table BASE_LCTOINVPROPRIEDADE as select * from LCTOINVPROPRIEDADE; "
+                 "create table BASE_LCTOINVCST as select * from LCTOINVCST");
+}
+
+void RestaurarBasePg(PGconn *c)
+{
+    const char *chave = "X.CODIGOEMPRESA = B.CODIGOEMPRESA and X.CODIGOESTAB = B.CODIGOESTAB "
+                        "and X.DATAINVENT = B.DATAINVENT and X.CODIGOPRODUTO = B.CODIGOPRODUTO "
+                        "and X.MOTIVOINVENTARIO = B.MOTIVOINVENTARIO";
+    ExecPg(c, ("update LCTOINV X set QTDEESTOQUE = B.QTDEESTOQUE, PRECOUNIT = B.PRECOUNIT, VALORICMS = B.VALORICMS, "
+               "VALORPIS = B.VALORPIS, VALORCOFINS = B.VALORCOFINS from BASE_LCTOINV B where " + std::string(chave))
+                  .c_str());
+    ExecPg(c, ("update LCTOINVPROPRIEDADE X set QUANTIDADE = B.QUANTIDADE, PRECOUNIT = B.PRECOUNIT "
+               "from BASE_LCTOINVPROPRIEDADE B where X.SEQ = B.SEQ and " + std::string(chave))
+                  .c_str());
+    ExecPg(c, ("update LCTOINVCST X set BASECALCULO = B.BASECALCULO, VALORIMPOSTO = B.VALORIMPOSTO "
+               "from BASE_LCTOINVCST B where X.SEQ = B.SEQ and X.CST = B.CST and " + std::string(chave))
+                  .c_str());
+    ExecPg(c, "VACUUM ANALYZE LCTOINV, LCTOINVPROPRIEDADE, LCTOINVCST");
+}
+
+std::string ResumoAjustado(PGconn *c)
+{
+    return ResumoPg(c, "select row(CODIGOESTAB, CODIGOPRODUTO, MOTIVOINVENTARIO, QTDEESTOQUE, PRECOUNIT, VALORICMS, "
+                       "VALORPIS, VALORCOFINS)::text from LCTOINV")
+           + " " + ResumoPg(c, "select row(I.*)::text from LCTOINVPROPRIEDADE I") + " "
+           + ResumoPg(c, "select row(C.*)::text from LCTOINVCST C");
+}
+
+// The whole run with its lines on the server, against AjustarPg. Every run (of either side)
+// starts from the base (restored and vacuumed, not timed); round r of each side takes the
+// target Alvo(tipo, r), and the two sides' rows are compared after each round. The sides take
+// turns (the side that starts changes every round). The exchanges of the framework's last run
+// are reported beside the times.
 void BM_AjusteLinhasPg(benchmark::State &state, int tipo)
 {
     TnBancoBench banco(tcPostgreSQL, QStringLiteral("ajuste"));
     TnConexaoDoCaso atual(&banco.Con());
     GerarBasePg(banco.Con());
+    GuardarBasePg(banco.Con());
     Cronometro c;
-    int vez = 0;
+    int vezFw = 0, vezBruto = 0;
     AlternarNoServidor(
-        state, banco, [] {}, [&] { Ajustar(c, tipo, Alvo(tipo, vez++)); },
-        [&](PGconn *pg) { AjustarPg(pg, tipo, Alvo(tipo, vez++)); });
+        state, banco, [&] { RestaurarBasePg(banco.Pg()); }, [&] { Ajustar(c, tipo, Alvo(tipo, vezFw++)); },
+        [&](PGconn *pg) { AjustarPg(pg, tipo, Alvo(tipo, vezBruto++)); }, ResumoAjustado);
     DestruirTodosDM();
 }
 

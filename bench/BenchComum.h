@@ -582,19 +582,50 @@ inline void Alternar(benchmark::State &state, TnLado fw, TnLado bruto, const std
 
 // A comparison on the server (Alternar): each side's round starts after `limpar` (not
 // timed); the raw side gets the connection's libpq handle; the exchanges of the framework's
-// last round are reported as `idas_e_voltas`.
+// last round are reported as `idas_e_voltas`. With `resumo`, what the two sides wrote is
+// compared: `resumo` (not timed) sums up the rows after each round, and the k-th round of
+// one side must leave the same as the k-th of the other (`linhas_iguais` 1), or the case
+// fails.
 inline void AlternarNoServidor(benchmark::State &state, TnBancoBench &banco, const std::function<void()> &limpar,
-                               const std::function<void()> &framework, const std::function<void(PGconn *)> &direto)
+                               const std::function<void()> &framework, const std::function<void(PGconn *)> &direto,
+                               const std::function<std::string(PGconn *)> &resumo = {})
 {
     quint64 idas = 0;
-    TnLado fw{limpar, [&] {
+    std::vector<std::string> resumoFw, resumoBruto;
+    const auto resumir = [&](std::vector<std::string> &v) {
+        return [&] {
+            if (resumo)
+                v.push_back(resumo(banco.Pg()));
+        };
+    };
+    TnLado fw{limpar,
+              [&] {
                   banco.Con().ZerarIdasEVoltas();
                   framework();
                   idas = banco.Con().IdasEVoltas().Total();
-              }};
-    TnLado bruto{limpar, [&] { direto(banco.Pg()); }};
+              },
+              resumir(resumoFw)};
+    TnLado bruto{limpar, [&] { direto(banco.Pg()); }, resumir(resumoBruto)};
     Alternar(state, fw, bruto, [&] { banco.Checkpoint(); });
     state.counters["idas_e_voltas"] = double(idas);
+    if (resumo) {
+        state.counters["linhas_iguais"] = resumoFw == resumoBruto ? 1 : 0;
+        if (resumoFw != resumoBruto)
+            state.SkipWithError("os dois lados não gravaram as mesmas linhas");
+    }
+}
+
+// The rows `sql` selects as one text each (a ROW(...)::text), summed up: their count and the
+// sum of their hashes, so that two sides' tables can be compared without reading them out.
+inline std::string ResumoPg(PGconn *c, const std::string &sql)
+{
+    const std::string q = "select count(*)::text || ':' || coalesce(sum(hashtextextended(T, 0)::numeric), 0)::text "
+                          "from (" + sql + ") R(T)";
+    PGresult *r = PQexec(c, q.c_str());
+    ChecarPg(c, r, q.c_str());
+    std::string s = PQgetvalue(r, 0, 0);
+    PQclear(r);
+    return s;
 }
 
 // Registers `f` as `nome` (one iteration, milliseconds) when a server is set.

@@ -124,7 +124,7 @@ void GerarBasePg(nDMConexao &con)
 
 // The raw side on the server: each branch's balances read as the fiscal module reads them
 // (one query per branch, in product order), then the entries and property lines of those
-// above 0 written with COPY FROM STDIN, in one transaction.
+// above 0 written with one COPY FROM STDIN per table, in one transaction.
 void DiretoPg(PGconn *c)
 {
     struct Lido {
@@ -177,8 +177,19 @@ void DiretoPg(PGconn *c)
     ExecPg(c, "COMMIT");
 }
 
-// Each round starts without the entries of March (their lines go with them); the
-// exchanges of the framework's last round are reported beside the times.
+// What a round wrote: the entries of March (but the moment of the run) and their property
+// lines.
+std::string ResumoGerado(PGconn *c)
+{
+    return ResumoPg(c, "select row(CODIGOEMPRESA, CODIGOESTAB, DATAINVENT, CODIGOPRODUTO, MOTIVOINVENTARIO, "
+                       "QTDEESTOQUE, PRECOUNIT, VALORICMS, VALORPIS, VALORCOFINS, CODIGOUSUARIO, ORIGEMDADO)::text "
+                       "from LCTOINV where DATAINVENT = '2024-03-01'")
+           + " " + ResumoPg(c, "select row(I.*)::text from LCTOINVPROPRIEDADE I where DATAINVENT = '2024-03-01'");
+}
+
+// Each round starts without the entries of March (their lines go with them); both sides'
+// rows are compared after each round; the exchanges of the framework's last round are
+// reported beside the times.
 void BM_GerarLctoInventarioPg(benchmark::State &state)
 {
     TnBancoBench banco(tcPostgreSQL, QStringLiteral("gerar"));
@@ -186,7 +197,7 @@ void BM_GerarLctoInventarioPg(benchmark::State &state)
     GerarBasePg(banco.Con());
     AlternarNoServidor(
         state, banco, [&] { banco.Con().Executar("delete from LCTOINV where DATAINVENT = '2024-03-01'"); },
-        [&] { Framework(state); }, DiretoPg);
+        [&] { Framework(state); }, DiretoPg, ResumoGerado);
     state.counters["linhas"] = 2.0 * Linhas();
     DestruirTodosDM();
 }

@@ -468,8 +468,8 @@ TEST_F(AjusteInventarioBanco, BaseDoCSTEscaladaPeloTotalExatoDaLinha)
 }
 
 // Ten thousand entries adjusted by unit cost, the cost reaching their property and
-// tax-situation lines: on the server the writes go in batches, a few exchanges per
-// thousand rows. A line refused in the middle leaves every row as it was and the message
+// tax-situation lines: on the server the writes go in bulk, one COPY and one UPDATE per
+// table. A line refused in the middle leaves every row as it was and the message
 // names it.
 TEST_F(AjusteInventarioBanco, EmLotesNoServidor)
 {
@@ -488,10 +488,43 @@ TEST_F(AjusteInventarioBanco, EmLotesNoServidor)
     con().ZerarIdasEVoltas();
     // Twice the value (quantity x 2.5 summed over 1..10000): every cost doubles.
     EXPECT_EQ(Rodar(Ajuste("1", "250025000")), Msg(OrvoSAjusteFinalizadoSucesso).arg("R$ 250.025.000,00", "2"));
-    const quint64 idas = con().IdasEVoltas().Total();
+    const TnIdasEVoltas idas = con().IdasEVoltas();
     EXPECT_EQ(Linhas("LCTOINV", "PRECOUNIT = 5"), kEntradas);
     EXPECT_EQ(Linhas("LCTOINVPROPRIEDADE", "PRECOUNIT = 5"), kEntradas);
     EXPECT_EQ(Linhas("LCTOINVCST", "BASECALCULO = 2 * (CODIGOPRODUTO - 100000) and VALORIMPOSTO = 2"), kEntradas);
+    // On the server each table's new values go by one COPY into a temporary table, then one
+    // UPDATE ... FROM: a number of exchanges that does not grow with the rows.
+    if (con().PegarTipoCon() == tcPostgreSQL) {
+        EXPECT_EQ(idas.Copias, 3u);
+        EXPECT_LE(idas.Total(), 26u) << idas.Total();
+    }
+}
+
+// The bulk write refused in each table, or finding a row changed by a trigger, names the row
+// as the writing row by row does, and leaves every row as it was.
+TEST_F(AjusteInventarioBanco, RecusaEmMassaNomeiaALinha)
+{
+    MuitosLancamentos(con(), 1, kData, 40);
+    const QStringList antes = Retrato();
+    for (const char *tabela : {"LCTOINV", "LCTOINVPROPRIEDADE", "LCTOINVCST"}) {
+        InjetarFalha(tabela, "update", "new.CODIGOPRODUTO = 100027", "recusado pelo banco");
+        const QString erro = Recusa(Ajuste("1", "4100"));
+        EXPECT_TRUE(erro.contains("recusado pelo banco")) << tabela << ": " << erro.toStdString();
+        if (con().PegarTipoCon() == tcPostgreSQL)
+            EXPECT_TRUE(erro.contains("100027")) << tabela << ": " << erro.toStdString();
+        EXPECT_EQ(Retrato(), antes) << tabela;
+        RetirarFalha(tabela, "update");
+    }
+    // A trigger that leaves one property line as it was: the run says that line's entry
+    // changed under it.
     if (con().PegarTipoCon() == tcPostgreSQL)
-        EXPECT_LE(idas, 2u * 3 * kEntradas / 1000) << idas; // three rows per entry
+        con().Executar("create function orvo_ignora() returns trigger language plpgsql as "
+                       "$$ begin return null; end $$; create trigger orvo_ignora before update on LCTOINVPROPRIEDADE "
+                       "for each row when (new.CODIGOPRODUTO = 100031) execute function orvo_ignora()");
+    else
+        con().Executar("create trigger orvo_ignora before update on LCTOINVPROPRIEDADE "
+                       "when new.CODIGOPRODUTO = 100031 begin select raise(ignore); end");
+    EXPECT_EQ(Recusa(Ajuste("1", "4100")), "Exception: " + Msg(OrvoSLancamentoAlteradoAjuste).arg(100031).arg(1).arg(1));
+    EXPECT_EQ(Retrato(), antes);
+    EXPECT_FALSE(con().InTransaction());
 }

@@ -288,8 +288,8 @@ TEST_F(GerarLctoInventarioBanco, SemOModuloFiscal)
 
 namespace {
 
-// Ten thousand balances become entries with their property lines in bulk: on the server a
-// few exchanges per thousand rows. A row refused in the middle leaves nothing written and
+// Ten thousand balances become entries with their property lines in bulk: on the server one
+// COPY per table. A row refused in the middle leaves nothing written and
 // the message names it.
 TEST_F(GerarLctoInventarioBanco, EmLotesNoServidor)
 {
@@ -311,11 +311,15 @@ TEST_F(GerarLctoInventarioBanco, EmLotesNoServidor)
     RetirarFalha("LCTOINVPROPRIEDADE", "insert");
     con().ZerarIdasEVoltas();
     EXPECT_EQ(Falha(Gerar("03/2024", {{"pCodigoEstab", "1"}, {"pCodigoPessoaPart", "55"}})), "");
-    const quint64 idas = con().IdasEVoltas().Total();
+    const TnIdasEVoltas idas = con().IdasEVoltas();
     EXPECT_EQ(Linhas("LCTOINV", "QTDEESTOQUE + 100000 = CODIGOPRODUTO and PRECOUNIT = 2.5"), kSaldos);
     EXPECT_EQ(Linhas("LCTOINVPROPRIEDADE", "QUANTIDADE + 100000 = CODIGOPRODUTO and PRECOUNIT = 2.5"), kSaldos);
-    if (con().PegarTipoCon() == tcPostgreSQL)
-        EXPECT_LE(idas, 2u * 2 * kSaldos / 1000) << idas; // two rows per balance
+    // On the server each table is one COPY: a number of exchanges that does not grow with the
+    // rows.
+    if (con().PegarTipoCon() == tcPostgreSQL) {
+        EXPECT_EQ(idas.Copias, 2u);
+        EXPECT_LE(idas.Total(), 10u) << idas.Total();
+    }
 }
 
 } // namespace

@@ -521,3 +521,70 @@ TEST_F(LoteBanco, TabelaQueOServidorJulgaVaziaEAnalisadaDeNovo)
     t.reset(); // rolls back
     EXPECT_EQ(Linhas("L"), 0);
 }
+
+namespace {
+
+// A stream of rows (TnCopia) goes to the server as one COPY however many rows it has; a row
+// the database refuses is named with its values; on the server a copy dropped half-way
+// holds the connection no longer and loses the transaction.
+TEST_F(LoteBanco, CopiaDeUmaTabelaNumaSoTroca)
+{
+    const auto linha = [&](int id) {
+        ins->BindInteiro(0, id);
+        ins->BindTexto(1, QStringLiteral("n%1").arg(id));
+        ins->BindTexto(2, QStringLiteral("1.50"));
+        ins->BindData(3, QDate(2024, 1, 1));
+        ins->BindNulo(4);
+    };
+    {
+        TnTransacao t(1, con());
+        con().ZerarIdasEVoltas();
+        auto copia = con().NovaCopia(*ins);
+        for (int id = 1; id <= 30000; ++id) {
+            linha(id);
+            copia->Adicionar();
+        }
+        EXPECT_EQ(copia->Concluir(), 30000);
+        if (teste::EmPostgres())
+            EXPECT_EQ(con().IdasEVoltas().Copias, 1u);
+        t.Commit();
+    }
+    EXPECT_EQ(Linhas("L"), 30000);
+
+    // Row 21 repeats key 5.
+    const auto id = [](qint64 k) { return k == 20 ? 5 : 30001 + int(k); };
+    try {
+        TnTransacao t(1, con());
+        auto copia = con().NovaCopia(*ins);
+        for (int k = 0; k < 40; ++k) {
+            linha(id(k));
+            copia->Adicionar();
+        }
+        copia->Concluir([&](qint64 k) { linha(id(k)); });
+        t.Commit();
+        ADD_FAILURE() << "a cópia deveria falhar";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(ErroBanco(e), ebChavePrimaria) << e.Message().toStdString();
+        if (teste::EmPostgres())
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("linha 21 do lote (5, n5, 1.50"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Linhas("L"), 30000);
+    EXPECT_FALSE(con().InTransaction());
+
+    if (!teste::EmPostgres())
+        return;
+    {
+        TnTransacao t(1, con());
+        {
+            auto copia = con().NovaCopia(*ins);
+            linha(40001);
+            copia->Adicionar();
+            EXPECT_THROW(con().Executar("select 1"), Exception);
+        }
+        EXPECT_THROW(t.Commit(), Exception);
+    }
+    EXPECT_FALSE(con().InTransaction());
+    EXPECT_EQ(Linhas("L"), 30000);
+}
+
+} // namespace

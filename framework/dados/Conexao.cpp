@@ -95,6 +95,24 @@ private:
 
 std::unique_ptr<TnLote> TnMotor::NovoLote() { return std::make_unique<LoteImediato>(); }
 
+namespace {
+// The embedded engine's stream: each row runs as it is added.
+class CopiaImediata final : public TnCopia {
+public:
+    explicit CopiaImediata(TnComando &cmd) : FCmd(cmd) {}
+    void Adicionar() override { FLinhas += FCmd.Executar(); }
+    qint64 Concluir(const std::function<void(qint64)> &) override { return std::exchange(FLinhas, 0); }
+
+private:
+    TnComando &FCmd;
+    qint64 FLinhas = 0;
+};
+} // namespace
+
+std::unique_ptr<TnCopia> TnMotor::NovaCopia(TnComando &cmd, bool) { return std::make_unique<CopiaImediata>(cmd); }
+
+std::unique_ptr<TnCopia> nDMConexao::NovaCopia(TnComando &cmd, bool analisar) { return FMotor->NovaCopia(cmd, analisar); }
+
 std::unique_ptr<TnLote> nDMConexao::NovoLote() { return FMotor->NovoLote(); }
 
 QVariant TnCursor::Valor(int i)

@@ -176,6 +176,23 @@ public:
     virtual std::vector<int> Concluir(int &falhou) = 0;
 };
 
+// Rows of one plain INSERT ... VALUES written as one stream: on PostgreSQL a single COPY FROM
+// STDIN, sent in parts of about a megabyte while the rows are added; on SQLite each row runs
+// as it is added. From the first row to Concluir the connection serves nothing else (on the
+// server the COPY holds it: another statement is refused). On the server a copy dropped before
+// Concluir (an exception passed) ends the COPY as failed, which loses the open transaction, as
+// any failed statement does.
+class TnCopia {
+public:
+    virtual ~TnCopia() = default;
+    // The values bound to the command now are the next row.
+    virtual void Adicionar() = 0;
+    // Ends the stream and answers the rows written. A row the database refuses fails the whole
+    // copy, named as a batch names it ("linha N do lote (…)"): `religar(k)` binds the values
+    // of row k (from 0) to the command again, so that the message quotes them.
+    virtual qint64 Concluir(const std::function<void(qint64)> &religar = {}) = 0;
+};
+
 struct TnConfigBanco {
     TTipoCon Tipo = tcSQLite;
     QString Arquivo;                   // SQLite file
@@ -290,6 +307,11 @@ public:
     int Executar(const QString &sql, const QVariantList &params);
     // A batch of executions of prepared commands (see TnLote).
     std::unique_ptr<TnLote> NovoLote();
+    // A stream of rows of `cmd`, a plain INSERT ... VALUES (see TnCopia). `cmd` must outlive
+    // it. With `analisar` a table that the open transaction fills by the thousands is analyzed
+    // once the copy ends (on the server, see AnalisarSeCresceu in its engine): false for a
+    // temporary table that only the same transaction reads.
+    std::unique_ptr<TnCopia> NovaCopia(TnComando &cmd, bool analisar = true);
     // Runs `lote` and commits transaction `id`: in one exchange with the server when `id` is
     // the outermost transaction, opened once (its commit goes behind the batch). When an
     // execution fails nothing is committed and `id` stays open, lost, for its rollback;

@@ -37,6 +37,8 @@ public:
     virtual int ExecutarComandos(const QStringList &comandos, int &falhou) = 0;
     // A batch of executions; the embedded engine runs each as it comes.
     virtual std::unique_ptr<TnLote> NovoLote();
+    // A stream of rows of one insert; the embedded engine runs each as it comes.
+    virtual std::unique_ptr<TnCopia> NovaCopia(TnComando &cmd, bool analisar);
     // Writes held back for a batch are sent (before another statement, a savepoint or a
     // commit) or dropped (before a rollback).
     virtual void Descarregar() {}

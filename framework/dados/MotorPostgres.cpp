@@ -201,6 +201,7 @@ struct Numerico {
 
 class MotorPostgres;
 PGconn *ConexaoDe(nDMConexao &con);
+class CopiaPg;
 
 // A statement prepared on the server, shared by its command, the batches that run it and the
 // cache of text shapes; freed on the server when the last one lets it go.
@@ -327,6 +328,26 @@ void AcrescentarCopia(std::string &out, const std::string &v)
     }
 }
 
+// Appends one row of `p` (an insert COPY can take) with `v` in COPY's text form.
+void AcrescentarLinhaCopia(std::string &out, const Preparado &p, const Valores &v)
+{
+    for (size_t c = 0; c < p.Origem.size(); ++c) {
+        if (c)
+            out += '\t';
+        const int k = p.Origem[c];
+        if (k < 0)
+            out.append(p.Constantes[c].constData(), size_t(p.Constantes[c].size()));
+        else if (v.Nulo[size_t(k)])
+            out += "\\N";
+        else
+            AcrescentarCopia(out, v.Texto[size_t(k)]);
+    }
+    out += '\n';
+}
+
+// COPY data goes to the server in parts of about this size.
+constexpr size_t kParteCopia = (1u << 20) - 4096;
+
 // An execution held for a batch: a prepared statement with its values, or (a statement
 // without a name) a text sent as it is.
 struct Execucao {
@@ -440,10 +461,12 @@ public:
     int ExecutarTexto(const QString &sql) override;
     int ExecutarComandos(const QStringList &comandos, int &falhou) override;
     std::unique_ptr<TnLote> NovoLote() override;
+    std::unique_ptr<TnCopia> NovaCopia(TnComando &cmd, bool analisar) override;
 
     void Descarregar() override;
     void Descartar() override
     {
+        AbandonarCopia();
         FLoteAdiado.clear();
         FBytesAdiados = 0;
         FOrdemAdiada = 0;
@@ -495,6 +518,9 @@ public:
     // next opens it, EnviarInicio).
     void Ocupar(CursorPg *quem = nullptr, bool manterLote = false, bool manterInicio = false)
     {
+        if (FCopia)
+            throw Exception(QStringLiteral("Uma cópia de linhas está em curso nesta conexão: nenhum outro comando pode "
+                                           "ser enviado antes que ela termine."));
         if (FAtivo && FAtivo != quem) {
             FAtivo->Reter();
             FAtivo = nullptr;
@@ -584,6 +610,19 @@ public:
     // the rows the server wrote. A failure throws; `falhou`, when given, is set to the
     // position of the row the server names (-1 when it names none).
     qint64 Copiar(const std::vector<const Execucao *> &linhas, int *falhou = nullptr);
+    // The parts of a COPY of `p`'s rows: opening it (with the transaction's BEGIN still to be
+    // sent), a part of its data, and its end, which answers the rows written (analyzing the
+    // table when `analisar`, AnalisarSeCresceu). A failure throws naming `onde(n)`, the row
+    // of line n (from 1) as the caller knows it (empty: unknown), with `falhou`, when
+    // given, set to n - 1 (-1 when the server names no line). `aberta` is the stream that
+    // holds the connection meanwhile, if any.
+    void AbrirCopia(const Preparado &p, CopiaPg *aberta = nullptr);
+    void EnviarCopia(std::string &dados);
+    qint64 FecharCopia(const Preparado &p, qint64 linhas, bool analisar, const std::function<QString(int)> &onde,
+                       int *falhou = nullptr);
+    // Ends the open stream's COPY as failed (the stream was dropped, or the transaction is
+    // rolled back): the open transaction is lost.
+    void AbandonarCopia();
     [[noreturn]] void Falhar(PGresult *r, const QString &sql, const QString &onde = QString());
 
 private:
@@ -661,6 +700,8 @@ private:
     };
     QHash<QString, Copiadas> FCopiadas;
     void AnalisarSeCresceu(const QString &tabela, qint64 linhas);
+    CopiaPg *FCopia = nullptr; // the stream whose COPY holds the connection
+    friend class CopiaPg;
 };
 
 Preparado::~Preparado()
@@ -1502,6 +1543,21 @@ bool MotorPostgres::PodeReordenar(const std::vector<std::shared_ptr<Preparado>> 
 qint64 MotorPostgres::Copiar(const std::vector<const Execucao *> &linhas, int *falhou)
 {
     const Preparado &p = *linhas.front()->P;
+    AbrirCopia(p);
+    std::string buf;
+    buf.reserve(1 << 20);
+    for (const Execucao *e : linhas) {
+        AcrescentarLinhaCopia(buf, p, e->V);
+        if (buf.size() >= kParteCopia)
+            EnviarCopia(buf);
+    }
+    EnviarCopia(buf);
+    return FecharCopia(p, qint64(linhas.size()), true, [&](int n) { return linhas[size_t(n - 1)]->Onde(); }, falhou);
+}
+
+void MotorPostgres::AbrirCopia(const Preparado &p, CopiaPg *aberta)
+{
+    Ocupar(nullptr, false, true);
     if (std::exchange(FInicioPendente, false))
         ExecutarUm(QStringLiteral("BEGIN"));
     ++Idas().Copias;
@@ -1510,30 +1566,22 @@ qint64 MotorPostgres::Copiar(const std::vector<const Execucao *> &linhas, int *f
     if (PQresultStatus(r) != PGRES_COPY_IN)
         Falhar(r, QString::fromUtf8(p.CopiaSQL));
     PQclear(r);
-    std::string buf;
-    buf.reserve(1 << 20);
-    for (const Execucao *e : linhas) {
-        for (size_t c = 0; c < p.Origem.size(); ++c) {
-            if (c)
-                buf += '\t';
-            const int k = p.Origem[c];
-            if (k < 0)
-                buf.append(p.Constantes[c].constData(), size_t(p.Constantes[c].size()));
-            else if (e->V.Nulo[size_t(k)])
-                buf += "\\N";
-            else
-                AcrescentarCopia(buf, e->V.Texto[size_t(k)]);
-        }
-        buf += '\n';
-        if (buf.size() >= (1u << 20) - 4096) {
-            PQputCopyData(FPg, buf.data(), int(buf.size()));
-            buf.clear();
-        }
-    }
-    if (!buf.empty())
-        PQputCopyData(FPg, buf.data(), int(buf.size()));
+    FCopia = aberta;
+}
+
+void MotorPostgres::EnviarCopia(std::string &dados)
+{
+    if (!dados.empty())
+        PQputCopyData(FPg, dados.data(), int(dados.size()));
+    dados.clear();
+}
+
+qint64 MotorPostgres::FecharCopia(const Preparado &p, qint64 linhas, bool analisar,
+                                  const std::function<QString(int)> &onde, int *falhou)
+{
+    FCopia = nullptr;
     PQputCopyEnd(FPg, nullptr);
-    PGresult *falha = nullptr;
+    PGresult *falha = nullptr, *r = nullptr;
     qint64 gravadas = 0;
     while ((r = PQgetResult(FPg))) {
         if (PQresultStatus(r) != PGRES_COMMAND_OK && !falha) {
@@ -1545,18 +1593,117 @@ qint64 MotorPostgres::Copiar(const std::vector<const Execucao *> &linhas, int *f
         }
     }
     if (!falha) {
-        AnalisarSeCresceu(p.Tabela, gravadas);
+        if (analisar)
+            AnalisarSeCresceu(p.Tabela, gravadas);
         return gravadas;
     }
-    // "COPY table, line N": the row of the batch that failed (a trigger's function names a
-    // line of its own in the same context, before it).
+    // "COPY table, line N": the row that failed (a trigger's function names a line of its
+    // own in the same context, before it).
     const QString contexto = QString::fromUtf8(PQresultErrorField(falha, PG_DIAG_CONTEXT));
     static const QRegularExpression reLinha(QStringLiteral("COPY [^,\\n]+, line (\\d+)"));
-    const int n = reLinha.match(contexto).captured(1).toInt();
-    const bool nomeada = n >= 1 && n <= int(linhas.size());
+    const qint64 n = reLinha.match(contexto).captured(1).toLongLong();
+    const bool nomeada = n >= 1 && n <= linhas;
     if (falhou)
-        *falhou = nomeada ? n - 1 : -1;
-    Falhar(falha, p.SQL, nomeada ? linhas[size_t(n - 1)]->Onde() : QString());
+        *falhou = nomeada ? int(n - 1) : -1;
+    Falhar(falha, p.SQL, nomeada ? onde(int(n)) : QString());
+}
+
+void MotorPostgres::AbandonarCopia()
+{
+    if (!FCopia)
+        return;
+    FCopia = nullptr;
+    PQputCopyEnd(FPg, "cópia abandonada");
+    while (PGresult *r = PQgetResult(FPg))
+        PQclear(r);
+    // The server has lost the transaction: its commit must not report success.
+    try {
+        FCon.Falha(QStringLiteral("cópia abandonada"), QStringLiteral("57014"), QString());
+    } catch (const EDatabaseError &) {
+    }
+}
+
+[[noreturn]] void Interrompida()
+{
+    throw Exception(QStringLiteral("A cópia de linhas foi interrompida por outro comando ou pelo fim da transação."));
+}
+
+// Rows of one insert streamed into one COPY (TnCopia). An insert COPY cannot take (not a plain
+// INSERT ... VALUES) goes as a batch of executions instead.
+class CopiaPg final : public TnCopia {
+public:
+    CopiaPg(MotorPostgres &motor, ComandoPg &cmd, bool analisar) : FMotor(motor), FCmd(cmd), FAnalisar(analisar) {}
+    ~CopiaPg() override
+    {
+        if (FMotor.FCopia == this)
+            FMotor.AbandonarCopia();
+    }
+    void Adicionar() override
+    {
+        const Preparado &p = *FCmd.P();
+        if (!p.Copiavel) {
+            if (!FLote)
+                FLote = FMotor.NovoLote();
+            FLote->Adicionar(FCmd);
+            return;
+        }
+        if (FLinhas == 0) {
+            FMotor.Con().ExigirTransacaoViva();
+            FBuf.reserve(1 << 20);
+            FMotor.AbrirCopia(p, this);
+        } else if (FMotor.FCopia != this) {
+            Interrompida();
+        }
+        AcrescentarLinhaCopia(FBuf, p, FCmd.ValoresAtuais());
+        ++FLinhas;
+        if (FBuf.size() >= kParteCopia)
+            FMotor.EnviarCopia(FBuf);
+    }
+    qint64 Concluir(const std::function<void(qint64)> &religar) override
+    {
+        if (FLote) {
+            int falhou = -1;
+            qint64 n = 0;
+            for (int k : std::exchange(FLote, nullptr)->Concluir(falhou))
+                n += k;
+            return n;
+        }
+        const qint64 linhas = std::exchange(FLinhas, 0);
+        if (linhas == 0)
+            return 0;
+        if (FMotor.FCopia != this)
+            Interrompida();
+        FMotor.EnviarCopia(FBuf);
+        const Preparado &p = *FCmd.P();
+        const qint64 gravadas = FMotor.FecharCopia(p, linhas, FAnalisar, [&](int n) {
+            if (!religar)
+                return QStringLiteral("linha %1 do lote").arg(n);
+            religar(n - 1);
+            return Execucao{FCmd.P(), FCmd.ValoresAtuais(), n, QString()}.Onde();
+        });
+        // A count short of the rows (a trigger that dropped one) is refused rather than taken
+        // as every row written.
+        if (gravadas != linhas)
+            throw EDatabaseError(QStringLiteral("O banco de dados gravou %1 das %2 linhas novas do lote: nada foi "
+                                                "aceito.")
+                                     .arg(gravadas)
+                                     .arg(linhas),
+                                 QString(), QString(), QString(), QString::fromUtf8(p.CopiaSQL));
+        return gravadas;
+    }
+
+private:
+    MotorPostgres &FMotor;
+    ComandoPg &FCmd;
+    bool FAnalisar;
+    qint64 FLinhas = 0;
+    std::string FBuf;
+    std::unique_ptr<TnLote> FLote;
+};
+
+std::unique_ptr<TnCopia> MotorPostgres::NovaCopia(TnComando &cmd, bool analisar)
+{
+    return std::make_unique<CopiaPg>(*this, dynamic_cast<ComandoPg &>(cmd), analisar);
 }
 
 // A table a transaction fills by the thousands can have statistics that say it is empty:

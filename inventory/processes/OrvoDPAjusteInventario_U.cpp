@@ -77,12 +77,12 @@ struct TMapLctoIncCST {
 };
 
 // A money amount in cents, as the provider writes a numeric(18,2) column.
-void VincularDinheiro(TnComando &cmd, const TnParam &p, qint64 centavos, bool servidor)
+void VincularDinheiro(TnComando &cmd, int i, qint64 centavos, bool servidor = true)
 {
     TnCelula c;
     c.Nulo = false;
     c.I = centavos;
-    VincularCelula(cmd, p.Indice(), c, ftBCD, 2, servidor);
+    VincularCelula(cmd, i, c, ftBCD, 2, servidor);
 }
 
 // A write that found no row: the entry changed under the run.
@@ -123,6 +123,49 @@ private:
     std::unique_ptr<TnLote> FLote;
     std::vector<Chave> FChaves;
 };
+
+// The server takes a table's new values best in bulk: they go by one COPY into a temporary
+// table (`tabela`, with the columns of `origem` read by `colunas`, their types included, so
+// that a value reaches its column as a bound one would), from which one UPDATE ... FROM
+// writes them. The table is dropped with the transaction.
+void CriarTemporaria(nDMConexao &con, const char *tabela, const char *colunas, const char *origem)
+{
+    con.Executar(QStringLiteral("create temp table %1 on commit drop as select %2 from %3 with no data")
+                     .arg(QLatin1String(tabela), QLatin1String(colunas), QLatin1String(origem)));
+}
+
+// Writes in bulk (`emMassa`, which answers whether every row was found) inside a savepoint.
+// When the server refuses a row, or a row was not found, the savepoint is undone and
+// `porLinha` writes the same rows one statement each: that names the row refused, or refuses
+// the row not found, with the messages of the writing row by row.
+template <class M, class P> void EmMassaOuPorLinha(nDMConexao &con, M emMassa, P porLinha)
+{
+    try {
+        TnTransacao ponto(2, con);
+        if (emMassa()) {
+            ponto.Commit();
+            return;
+        }
+    } catch (const EDatabaseError &) {
+    }
+    porLinha();
+}
+
+const char kAtualizarLctoEmMassa[] =
+    "update LCTOINV L set %1 = T.%1, VALORICMS = case when L.VALORICMS is null then null else 0 end, "
+    "VALORPIS = case when L.VALORPIS is null then null else 0 end, "
+    "VALORCOFINS = case when L.VALORCOFINS is null then null else 0 end from orvo_ajuste_lcto T "
+    "where L.CODIGOEMPRESA = ? and L.DATAINVENT = ? and L.CODIGOESTAB = T.CODIGOESTAB "
+    "and L.CODIGOPRODUTO = T.CODIGOPRODUTO and L.MOTIVOINVENTARIO = T.MOTIVOINVENTARIO";
+const char kAtualizarItensEmMassa[] =
+    "update LCTOINVPROPRIEDADE I set QUANTIDADE = T.QUANTIDADE, PRECOUNIT = T.PRECOUNIT from orvo_ajuste_itens T "
+    "where I.CODIGOEMPRESA = ? and I.DATAINVENT = ? and I.CODIGOESTAB = T.CODIGOESTAB "
+    "and I.CODIGOPRODUTO = T.CODIGOPRODUTO and I.MOTIVOINVENTARIO = T.MOTIVOINVENTARIO and I.SEQ = T.SEQ";
+const char kAtualizarCSTEmMassa[] =
+    "update LCTOINVCST C set BASECALCULO = T.BASECALCULO, VALORIMPOSTO = T.VALORIMPOSTO from orvo_ajuste_cst T "
+    "where C.CODIGOEMPRESA = ? and C.DATAINVENT = ? and C.CODIGOESTAB = T.CODIGOESTAB "
+    "and C.CODIGOPRODUTO = T.CODIGOPRODUTO and C.MOTIVOINVENTARIO = T.MOTIVOINVENTARIO and C.SEQ = T.SEQ "
+    "and C.CST = T.CST";
 
 } // namespace
 
@@ -237,11 +280,52 @@ std::vector<TnLancamento> TOrvoDPAjusteInventario::LerLancamentos(nDMConexao &co
 void TOrvoDPAjusteInventario::GravarLancamentos(nDMConexao &con, const std::vector<TnLancamento> &lancamentos)
 {
     // Only the column of the kind is written; the taxes of an adjusted entry become 0.
+    const QString coluna = FTipoAjuste == 1 ? QStringLiteral("PRECOUNIT") : QStringLiteral("QTDEESTOQUE");
+    FLancamentosGravados = qint64(std::count_if(lancamentos.begin(), lancamentos.end(),
+                                                [](const TnLancamento &x) { return !x.Excluir(); }));
+    if (con.PegarTipoCon() != tcPostgreSQL)
+        return GravarLancamentosPorLinha(con, lancamentos, coluna, false);
+    EmMassaOuPorLinha(
+        con,
+        [&] {
+            CriarTemporaria(con, "orvo_ajuste_lcto",
+                            qPrintable("CODIGOESTAB, CODIGOPRODUTO, MOTIVOINVENTARIO, " + coluna), "LCTOINV");
+            auto inserir = con.Preparar("insert into orvo_ajuste_lcto (CODIGOESTAB, CODIGOPRODUTO, MOTIVOINVENTARIO, "
+                                        + coluna + ") values (?, ?, ?, ?)");
+            auto copia = con.NovaCopia(*inserir, false);
+            size_t feitos = 0;
+            for (const TnLancamento &x : lancamentos) {
+                if (++feitos % kPassoProgresso == 0)
+                    FProgresso->SetProgressoTotal(qint64(feitos));
+                if (x.Excluir())
+                    continue;
+                inserir->BindInteiro(0, x.Estab);
+                inserir->BindInteiro(1, x.Produto);
+                inserir->BindInteiro(2, x.Motivo);
+                inserir->BindReal(3, FTipoAjuste == 1 ? x.Preco : x.Qtde);
+                copia->Adicionar();
+            }
+            copia->Concluir();
+            auto atualizar = con.Preparar(QString::fromLatin1(kAtualizarLctoEmMassa).arg(coluna));
+            atualizar->BindInteiro(0, FCodigoEmpresa);
+            atualizar->BindData(1, FData);
+            if (atualizar->Executar() != FLancamentosGravados)
+                return false;
+            // The entries that end at 0 (few) go one statement each.
+            GravarLancamentosPorLinha(con, lancamentos, coluna, true);
+            return true;
+        },
+        [&] { GravarLancamentosPorLinha(con, lancamentos, coluna, false); });
+}
+
+void TOrvoDPAjusteInventario::GravarLancamentosPorLinha(nDMConexao &con, const std::vector<TnLancamento> &lancamentos,
+                                                        const QString &coluna, bool soExcluidos)
+{
     auto atualizar = con.Preparar(
         QStringLiteral("update LCTOINV set %1 = ?, VALORICMS = case when VALORICMS is null then null else 0 end, "
                        "VALORPIS = case when VALORPIS is null then null else 0 end, "
                        "VALORCOFINS = case when VALORCOFINS is null then null else 0 end")
-            .arg(FTipoAjuste == 1 ? QStringLiteral("PRECOUNIT") : QStringLiteral("QTDEESTOQUE"))
+            .arg(coluna)
         + QLatin1String(kOndeLcto));
     auto excluir = con.Preparar(QStringLiteral("delete from LCTOINV") + QLatin1String(kOndeLcto));
     atualizar->BindInteiro(1, FCodigoEmpresa);
@@ -251,6 +335,10 @@ void TOrvoDPAjusteInventario::GravarLancamentos(nDMConexao &con, const std::vect
     size_t feitos = 0;
     TnEscritaPorLinha escrita(con);
     for (const TnLancamento &x : lancamentos) {
+        if (!soExcluidos && ++feitos % kPassoProgresso == 0)
+            FProgresso->SetProgressoTotal(qint64(feitos));
+        if (soExcluidos && !x.Excluir())
+            continue;
         TnComando *cmd = excluir.get();
         int p = 0; // position of the branch
         if (!x.Excluir()) {
@@ -262,13 +350,9 @@ void TOrvoDPAjusteInventario::GravarLancamentos(nDMConexao &con, const std::vect
         cmd->BindInteiro(p + 3, x.Produto);
         cmd->BindInteiro(p + 4, x.Motivo);
         escrita.Adicionar(*cmd, x.Produto, x.Estab, x.Motivo);
-        if (++feitos % kPassoProgresso == 0)
-            FProgresso->SetProgressoTotal(qint64(feitos));
     }
     escrita.Concluir();
-    FProgresso->SetProgressoTotal(qint64(feitos));
-    FLancamentosGravados = qint64(std::count_if(lancamentos.begin(), lancamentos.end(),
-                                                [](const TnLancamento &x) { return !x.Excluir(); }));
+    FProgresso->SetProgressoTotal(qint64(lancamentos.size()));
 }
 
 void TOrvoDPAjusteInventario::Executar()
@@ -490,6 +574,86 @@ void TOrvoDPAjusteInventario::SalvarAlteracoes()
     for (size_t i = 0; i < FLinhasCST->Count(); ++i)
         total += FLinhasCST->Linha(qint32(i)).Alterada ? 1 : 0;
     FProgresso->ConfigurarProgressoTotal(total);
+    if (FCon->PegarTipoCon() == tcPostgreSQL)
+        EmMassaOuPorLinha(*FCon, [this] { return SalvarEmMassa(); }, [this] { SalvarPorLinha(); });
+    else
+        SalvarPorLinha();
+    FProgresso->SetProgressoTotal(total);
+}
+
+// Each changed line of the run, with the key of its property line, in the order written.
+template <class F> void TOrvoDPAjusteInventario::ParaCadaCSTAlterada(F f) const
+{
+    for (const TnLinhasCST::Grupo &g : FLinhasCST->Grupos())
+        for (qint32 k = g.Inicio; k < g.Inicio + g.Quantidade; ++k)
+            if (const TnLinhaCST &l = FLinhasCST->Linha(k); l.Alterada)
+                f(g.Chave, l);
+}
+
+bool TOrvoDPAjusteInventario::SalvarEmMassa()
+{
+    qint64 feitos = 0, itens = 0, csts = 0;
+    auto avancar = [&] {
+        if (++feitos % qint64(kPassoProgresso) == 0)
+            FProgresso->SetProgressoTotal(feitos);
+    };
+    const auto atualizar = [this](const char *sql) {
+        auto cmd = FCon->Preparar(QString::fromLatin1(sql));
+        cmd->BindInteiro(0, FCodigoEmpresa);
+        cmd->BindData(1, FData);
+        return qint64(cmd->Executar());
+    };
+    if (!FItensAlterados.empty()) {
+        CriarTemporaria(*FCon, "orvo_ajuste_itens",
+                        "CODIGOESTAB, CODIGOPRODUTO, MOTIVOINVENTARIO, SEQ, QUANTIDADE, PRECOUNIT", "LCTOINVPROPRIEDADE");
+        auto inserir = FCon->Preparar(QStringLiteral("insert into orvo_ajuste_itens (CODIGOESTAB, CODIGOPRODUTO, "
+                                                     "MOTIVOINVENTARIO, SEQ, QUANTIDADE, PRECOUNIT) "
+                                                     "values (?, ?, ?, ?, ?, ?)"));
+        auto copia = FCon->NovaCopia(*inserir, false);
+        for (const TnItemAlterado &i : FItensAlterados) {
+            inserir->BindInteiro(0, i.Estab);
+            inserir->BindInteiro(1, i.Produto);
+            inserir->BindInteiro(2, i.Motivo);
+            inserir->BindInteiro(3, i.Seq);
+            inserir->BindReal(4, i.Quantidade);
+            inserir->BindReal(5, i.Preco);
+            copia->Adicionar();
+            avancar();
+        }
+        itens = copia->Concluir();
+        if (atualizar(kAtualizarItensEmMassa) != itens)
+            return false;
+    }
+    bool algumaCST = false;
+    ParaCadaCSTAlterada([&](const TnChaveItem &, const TnLinhaCST &) { algumaCST = true; });
+    if (algumaCST) {
+        CriarTemporaria(*FCon, "orvo_ajuste_cst",
+                        "CODIGOESTAB, CODIGOPRODUTO, MOTIVOINVENTARIO, SEQ, CST, BASECALCULO, VALORIMPOSTO",
+                        "LCTOINVCST");
+        auto inserir = FCon->Preparar(QStringLiteral("insert into orvo_ajuste_cst (CODIGOESTAB, CODIGOPRODUTO, "
+                                                     "MOTIVOINVENTARIO, SEQ, CST, BASECALCULO, VALORIMPOSTO) "
+                                                     "values (?, ?, ?, ?, ?, ?, ?)"));
+        auto copia = FCon->NovaCopia(*inserir, false);
+        ParaCadaCSTAlterada([&](const TnChaveItem &c, const TnLinhaCST &l) {
+            inserir->BindInteiro(0, c.Estab);
+            inserir->BindInteiro(1, c.Produto);
+            inserir->BindInteiro(2, c.Motivo);
+            inserir->BindInteiro(3, c.Seq);
+            inserir->BindInteiro(4, l.CST);
+            VincularDinheiro(*inserir, 5, l.Base);
+            VincularDinheiro(*inserir, 6, l.Imposto);
+            copia->Adicionar();
+            avancar();
+        });
+        csts = copia->Concluir();
+        if (atualizar(kAtualizarCSTEmMassa) != csts)
+            return false;
+    }
+    return true;
+}
+
+void TOrvoDPAjusteInventario::SalvarPorLinha()
+{
     const bool servidor = FCon->PegarTipoCon() == tcPostgreSQL;
     qint64 feitos = 0;
     auto avancar = [&] {
@@ -519,28 +683,22 @@ void TOrvoDPAjusteInventario::SalvarAlteracoes()
     TnFieldMapper::MapearParams(*cst, mc);
     mc.CODIGOEMPRESA.SetAsInteger(FCodigoEmpresa);
     mc.DATAINVENT.SetAsDate(FData);
-    for (const TnLinhasCST::Grupo &g : FLinhasCST->Grupos()) {
-        bool chave = false;
-        for (qint32 k = g.Inicio; k < g.Inicio + g.Quantidade; ++k) {
-            const TnLinhaCST &l = FLinhasCST->Linha(k);
-            if (!l.Alterada)
-                continue;
-            if (!chave) {
-                mc.CODIGOESTAB.SetAsInteger(g.Chave.Estab);
-                mc.CODIGOPRODUTO.SetAsInteger(g.Chave.Produto);
-                mc.MOTIVOINVENTARIO.SetAsInteger(g.Chave.Motivo);
-                mc.SEQ.SetAsInteger(g.Chave.Seq);
-                chave = true;
-            }
-            VincularDinheiro(*cst, mc.BASECALCULO, l.Base, servidor);
-            VincularDinheiro(*cst, mc.VALORIMPOSTO, l.Imposto, servidor);
-            mc.CST.SetAsInteger(l.CST);
-            escrita.Adicionar(*cst, g.Chave.Produto, g.Chave.Estab, g.Chave.Motivo);
-            avancar();
+    const TnChaveItem *anterior = nullptr;
+    ParaCadaCSTAlterada([&](const TnChaveItem &c, const TnLinhaCST &l) {
+        if (anterior != &c) {
+            mc.CODIGOESTAB.SetAsInteger(c.Estab);
+            mc.CODIGOPRODUTO.SetAsInteger(c.Produto);
+            mc.MOTIVOINVENTARIO.SetAsInteger(c.Motivo);
+            mc.SEQ.SetAsInteger(c.Seq);
+            anterior = &c;
         }
-    }
+        VincularDinheiro(*cst, mc.BASECALCULO.Indice(), l.Base, servidor);
+        VincularDinheiro(*cst, mc.VALORIMPOSTO.Indice(), l.Imposto, servidor);
+        mc.CST.SetAsInteger(l.CST);
+        escrita.Adicionar(*cst, c.Produto, c.Estab, c.Motivo);
+        avancar();
+    });
     escrita.Concluir();
-    FProgresso->SetProgressoTotal(feitos);
 }
 
 static TnRegistrador<TOrvoDPAjusteInventario> gRegistro("TOrvoDPAjusteInventario");

@@ -72,7 +72,12 @@ public:
 private:
     // ---- the entries
     std::vector<nAjusteInv::TnLancamento> LerLancamentos(nDMConexao &con) const;
+    // On the server the entries' new values go in bulk (COPY into a temporary table, one
+    // UPDATE ... FROM); row by row on SQLite, and on the server when the bulk write is
+    // refused, to name the row. `soExcluidos`: only the entries that end at 0 (deleted).
     void GravarLancamentos(nDMConexao &con, const std::vector<nAjusteInv::TnLancamento> &lancamentos);
+    void GravarLancamentosPorLinha(nDMConexao &con, const std::vector<nAjusteInv::TnLancamento> &lancamentos,
+                                   const QString &coluna, bool soExcluidos);
     // " from LCTOINV L <juncoes> [join PRODUTO P ...] where ..." over the run's entries; the
     // statement binds EMPRESA, DATA and (with a group) GRUPO through VincularFiltro.
     QString FiltroLancamentos(const QString &juncoes) const;
@@ -90,7 +95,12 @@ private:
     QString MontarSQLItensCST() const;
     static QString MontarUpdateLctoInvCST();
     static QString MontarUpdateLctoInvPropriedade();
+    // The lines written as the entries are (GravarLancamentos): in bulk on the server, one
+    // UPDATE ... FROM per table; SalvarEmMassa answers false when a row was not found.
     void SalvarAlteracoes();
+    bool SalvarEmMassa();
+    void SalvarPorLinha();
+    template <class F> void ParaCadaCSTAlterada(F f) const;
 
     // Run values, set by ValidarDado.
     QString FCodigoEstab;   // the branch selection as typed

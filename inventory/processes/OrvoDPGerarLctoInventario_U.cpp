@@ -236,12 +236,16 @@ void TOrvoDPGerarLctoInventario::CarregarSaldoEstab(int estab)
         FLstSaldo.push_back(TDadoSaldo::Create(estab, *mapa));
 }
 
-// Two prepared statements, bound per balance, all in one transaction (in bulk on the server).
+// Two prepared statements, bound per balance, in one transaction: all the entries first, then
+// all their property lines, each table as one stream of rows (on the server one COPY each,
+// the table analyzed once it is filled).
 void TOrvoDPGerarLctoInventario::GravarDados()
 {
     FProgresso->MostrarSimples(QStringLiteral("Gravando Dados, Aguarde..."));
-    FProgresso->ConfigurarProgressoTotal(qint64(FLstSaldo.size()));
+    FProgresso->ConfigurarProgressoTotal(2 * qint64(FLstSaldo.size()));
     nDMConexao &con = nDMConexao::Atual();
+    // A balance with a quantity or unit value not above 0 is not written.
+    const auto gravavel = [](const TDadoSaldo &s) { return s.QuantidadeFinal > 0 && s.ValorUnitFinal > 0; };
     try {
         TnTransacao t(1, con);
         auto lcto = con.Preparar(QString::fromLatin1(kSQLInsLctoInv));
@@ -263,26 +267,49 @@ void TOrvoDPGerarLctoInventario::GravarDados()
             prop->BindNulo(7);
         else
             prop->BindInteiro(7, FContaCtb);
-
-        for (const TDadoSaldo &s : FLstSaldo) {
-            FProgresso->IncProgressoTotal();
-            if (!(s.QuantidadeFinal > 0) || !(s.ValorUnitFinal > 0)) {
-                Mensagens().Adicionar(QString::fromUtf8(OrvoSGerarSaldoIgnorado).arg(s.CodigoEstab).arg(s.CodigoProduto),
-                                      tmAviso);
-                continue;
-            }
+        const auto ligarLcto = [&](const TDadoSaldo &s) {
             lcto->BindInteiro(1, s.CodigoEstab);
             lcto->BindInteiro(3, s.CodigoProduto);
             lcto->BindReal(5, s.QuantidadeFinal);
             lcto->BindReal(6, s.ValorUnitFinal);
-            lcto->ExecutarEmLote();
+        };
+        const auto ligarProp = [&](const TDadoSaldo &s) {
             prop->BindInteiro(1, s.CodigoEstab);
             prop->BindInteiro(3, s.CodigoProduto);
             prop->BindReal(8, s.ValorUnitFinal);
             prop->BindReal(9, s.QuantidadeFinal);
-            prop->ExecutarEmLote();
+        };
+        // A refused row is named by its values: row k of a table is the k-th balance written.
+        const auto religar = [&](const auto &ligar) {
+            return [&, ligar](qint64 k) {
+                for (const TDadoSaldo &s : FLstSaldo)
+                    if (gravavel(s) && k-- == 0)
+                        return ligar(s);
+            };
+        };
+
+        auto entradas = con.NovaCopia(*lcto);
+        for (const TDadoSaldo &s : FLstSaldo) {
+            FProgresso->IncProgressoTotal();
+            if (!gravavel(s)) {
+                Mensagens().Adicionar(QString::fromUtf8(OrvoSGerarSaldoIgnorado).arg(s.CodigoEstab).arg(s.CodigoProduto),
+                                      tmAviso);
+                continue;
+            }
+            ligarLcto(s);
+            entradas->Adicionar();
             ++FGravados;
         }
+        entradas->Concluir(religar(ligarLcto));
+        auto linhas = con.NovaCopia(*prop);
+        for (const TDadoSaldo &s : FLstSaldo) {
+            FProgresso->IncProgressoTotal();
+            if (!gravavel(s))
+                continue;
+            ligarProp(s);
+            linhas->Adicionar();
+        }
+        linhas->Concluir(religar(ligarProp));
         t.Commit();
     } catch (const EAbort &) {
         throw;
