@@ -510,7 +510,9 @@ void TnFrmConfiguradorConsulta::CamposJuncaoDe(QComboBox *tabela, QComboBox *cam
 void TnFrmConfiguradorConsulta::MostrarCampos()
 {
     // Inside the commit of a cell being edited the view still holds its editor: shown
-    // again once the view is done with it.
+    // again once the view is done with it. By then the user may have typed ahead into the
+    // editor of another cell: a cell is touched only where the design changed it, since a
+    // change to a cell resets its open editor to the cell's value.
     if (FNaEdicao) {
         QTimer::singleShot(0, this, &TnFrmConfiguradorConsulta::MostrarCampos);
         return;
@@ -530,26 +532,34 @@ void TnFrmConfiguradorConsulta::MostrarCampos()
             }
             return i;
         };
+        const auto dado = [](QTableWidgetItem *i, int papel, const QVariant &v) {
+            if (i->data(papel) != v)
+                i->setData(papel, v);
+        };
+        const auto flags = [](QTableWidgetItem *i, Qt::ItemFlags f) {
+            if (i->flags() != f)
+                i->setFlags(f);
+        };
         QTableWidgetItem *nome = item(ccCampo);
-        nome->setText(c.Descricao);
-        nome->setData(kPapelCampo, c.Campo);
-        nome->setData(kPapelCalculado, c.Calculado);
-        nome->setToolTip(c.Calculado ? QStringLiteral("%1 (campo calculado)").arg(c.Campo) : c.Campo);
-        nome->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        dado(nome, Qt::DisplayRole, c.Descricao);
+        dado(nome, kPapelCampo, c.Campo);
+        dado(nome, kPapelCalculado, c.Calculado);
+        dado(nome, Qt::ToolTipRole, c.Calculado ? QStringLiteral("%1 (campo calculado)").arg(c.Campo) : c.Campo);
+        flags(nome, Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         QTableWidgetItem *titulo = item(ccTitulo);
-        titulo->setText(c.Caption.isEmpty() ? c.Descricao : c.Caption);
-        titulo->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        dado(titulo, Qt::DisplayRole, c.Caption.isEmpty() ? c.Descricao : c.Caption);
+        flags(titulo, Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         const auto marca = [&](int col, bool marcado, bool permitido) {
             QTableWidgetItem *i = item(col);
-            i->setFlags(permitido ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
-                                  : Qt::ItemIsSelectable);
-            i->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
+            flags(i, permitido ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                                 : Qt::ItemIsSelectable);
+            dado(i, Qt::CheckStateRole, int(marcado ? Qt::Checked : Qt::Unchecked));
         };
         marca(ccMostrar, c.Mostrar, true);
         marca(ccFiltrar, c.Filtrar, true);
         QTableWidgetItem *op = item(ccOperador);
-        op->setText(c.Filtrar ? TextoOperador(c.Operador) : QString());
-        op->setFlags(c.Filtrar ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::ItemIsSelectable);
+        dado(op, Qt::DisplayRole, c.Filtrar ? TextoOperador(c.Operador) : QString());
+        flags(op, c.Filtrar ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::ItemIsSelectable);
         marca(ccSomar, c.Total == ntcSoma, c.Numerico);
         marca(ccContar, c.Total == ntcContagem, true);
         marca(ccMinimo, c.Total == ntcMinimo, true);
@@ -557,7 +567,9 @@ void TnFrmConfiguradorConsulta::MostrarCampos()
         marca(ccMedia, c.Total == ntcMedia, c.Numerico);
         marca(ccNegativar, c.Negativar, c.Numerico);
     }
-    if (FCampos->rowCount() > 0)
+    // The cell being edited keeps the cursor: moving it would close its editor and drop
+    // what is being typed there.
+    if (FCampos->rowCount() > 0 && !FCampos->indexWidget(FCampos->currentIndex()))
         FCampos->setCurrentCell(std::clamp(atual.y(), 0, FCampos->rowCount() - 1), std::max(atual.x(), int(ccMostrar)));
     FMostrando = false;
 }

@@ -123,8 +123,9 @@ TEST_F(QtConfiguradorConsultaBanco, ConsultaDesenhadaPeloTecladoSalvaERodada)
     EXPECT_EQ(dm->Campo("T1", "CODIGOESTAB").Filtrar, true);
     EXPECT_EQ(dm->Campo("T1", "CUSTOTOTAL").Total, ntcSoma);
     EXPECT_EQ(campos->item(estab, TnFrmConfiguradorConsulta::ccOperador)->text(), QStringLiteral("Lista"));
-    // The operator is picked in its list: F2, the arrows, Enter.
-    const auto operador = [&](int linha, int passos, int opcoes) {
+    // The operator is picked in its list: F2, the arrows, Enter. The view commits the
+    // choice after the key, then closes the list.
+    const auto escolher = [&](int linha, int passos, int opcoes) {
         campos->setFocus();
         campos->setCurrentCell(linha, TnFrmConfiguradorConsulta::ccOperador);
         QTest::keyClick(campos, Qt::Key_F2);
@@ -134,12 +135,19 @@ TEST_F(QtConfiguradorConsultaBanco, ConsultaDesenhadaPeloTecladoSalvaERodada)
         for (int i = 0; i < std::abs(passos); ++i)
             QTest::keyClick(lista, passos < 0 ? Qt::Key_Up : Qt::Key_Down);
         QTest::keyClick(lista, Qt::Key_Return);
-        QTest::qWait(20); // the view takes the choice, then the table is shown again
     };
-    operador(estab, -2, 4); // Lista -> Igual
+    // Waits for the list to close: its choice is committed by then. The table is shown
+    // again only after that, so what comes next is typed ahead of it, as a fast user does.
+    const auto fechada = [&](int linha) {
+        const QModelIndex celula = campos->model()->index(linha, TnFrmConfiguradorConsulta::ccOperador);
+        return QTest::qWaitFor([&] { return !campos->indexWidget(celula); }, 10000);
+    };
+    escolher(estab, -2, 4); // Lista -> Igual
+    ASSERT_TRUE(fechada(estab));
     EXPECT_EQ(dm->Campo("T1", "CODIGOESTAB").Operador, nofIgual);
     Marcar(campos, custo, TnFrmConfiguradorConsulta::ccFiltrar);
-    operador(custo, -1, 2); // a computed field: equal or range only
+    escolher(custo, -1, 2); // a computed field: equal or range only
+    ASSERT_TRUE(fechada(custo));
     EXPECT_EQ(dm->Campo("T1", "CUSTOTOTAL").Operador, nofIgual);
     Marcar(campos, custo, TnFrmConfiguradorConsulta::ccFiltrar);
     EXPECT_FALSE(dm->Campo("T1", "CUSTOTOTAL").Filtrar);
