@@ -601,15 +601,7 @@ void TnPainelCadastro::Acionar(TnBotaoRegistro b)
         case brAnterior: ds.Prior(); break;
         case brProximo: ds.Next(); break;
         case brUltimo: ds.Last(); break;
-        case brIncluir:
-            ds.Append();
-            // The first field of the new row, whichever tab or detail was showing.
-            for (TnEditor *e : FEditores)
-                if (e->Habilitado() && !e->Widget()->isHidden()) {
-                    e->Focar();
-                    break;
-                }
-            break;
+        case brIncluir: ds.Append(); break;
         case brAlterar: ds.Edit(); break;
         case brExcluir:
             if (nMessageDlg(QStringLiteral("Confirma a exclusão do registro?"), mtConfirmation, mbYes | mbNo) == mbYes)
@@ -620,6 +612,14 @@ void TnPainelCadastro::Acionar(TnBotaoRegistro b)
         }
     });
     Atualizar();
+    // The first field of the new row, whichever tab or detail was showing; once the row's
+    // values (copied ones too) are shown, so that setting them does not undo its selection.
+    if (b == brIncluir && FModulo && ds.State() == dsInsert)
+        for (TnEditor *e : FEditores)
+            if (e->Habilitado() && !e->Widget()->isHidden()) {
+                e->Focar();
+                break;
+            }
 }
 
 void TnPainelCadastro::Pesquisar(TnEditor *e) { PesquisarCampo(Campo(e)); }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest/QTest>
 
@@ -282,9 +283,18 @@ TEST_F(LctoInvQtBanco, CliqueSubstituiValorCopiadoEEscPergunta)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QApplication::processEvents();
     };
+    // Incluir shows the product's page with the focus in it; the user clicks the quantity's
+    // tab, then into the copied quantity.
     p->Acionar(brIncluir);
     ASSERT_TRUE(FForm->Inserindo());
+    EXPECT_EQ(QApplication::focusWidget(), Editor("CODIGOPRODUTO")->Entrada());
+    EXPECT_FALSE(qtde->isVisible());
+    QTabBar *abas = p->Paginas()->tabBar();
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(p->Paginas()->indexOf(qtde->parentWidget())).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(qtde->isVisible());
     clicar(qtde);
+    ASSERT_TRUE(qtde->hasFocus());
     QTest::keyClicks(qtde, "3");
     FUsuario.Responder(mbCancel, QString::fromUtf8("Deseja gravar as alterações"));
     esc();
