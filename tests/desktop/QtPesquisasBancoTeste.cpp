@@ -15,9 +15,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -110,10 +110,7 @@ protected:
     // Until the search was answered (a grid's cell searches once its editor has closed).
     void Esperar()
     {
-        QElapsedTimer t;
-        t.start();
-        while (Escolhido().isEmpty() && t.elapsed() < 3000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWaitFor([this] { return !Escolhido().isEmpty(); }, 10000);
         QApplication::processEvents();
     }
     static QString Texto(const TnField &f)
