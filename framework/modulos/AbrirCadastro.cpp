@@ -46,30 +46,23 @@ bool TnActAbrirCadastro::Abrir()
     for (const QString &c : posicao)
         valoresPosicao << Mestre->FieldByName(c).AsVariant();
 
-    TnDataModule *dm = CriarDM(ClasseCadastro, this, Instancia);
-    auto *cadastro = qobject_cast<TnDMClientDataSet *>(dm);
-    if (!cadastro) {
-        delete dm;
+    std::unique_ptr<TnDMClientDataSet> cadastro = ModuloDoTipo<TnDMClientDataSet>(CriarDM(ClasseCadastro, this, Instancia));
+    if (!cadastro)
         throw Exception(QStringLiteral("A classe %1 não é um cadastro.").arg(ClasseCadastro));
-    }
-    try {
-        cadastro->SetVerificaSelecaoManual(detalhe.join(u';'));
-        for (int i = 0; i < detalhe.size(); ++i)
-            cadastro->FixarSelecao(detalhe[i], valores[i]);
-        cadastro->Abrir();
-        TnClientDataSet &ds = cadastro->nClientDataSet();
-        // Opened on one row (its whole key pinned), an empty register means the row is gone;
-        // opened on part of a key (a company's branches), it may simply have none yet.
-        bool linhaUnica = true;
-        for (const QString &k : ListaNomes(cadastro->ChavePrimaria()))
-            linhaUnica = linhaUnica && detalhe.contains(k, Qt::CaseInsensitive);
-        if (ds.IsEmpty() && linhaUnica)
-            nShowMessage(QString::fromUtf8(kRegistroAusente));
-        else if (!ds.IsEmpty() && (posicao.isEmpty() || !ds.Locate(posicao.join(u';'), valoresPosicao)))
-            ds.First();
-    } catch (...) {
-        delete cadastro;
-        throw;
-    }
-    return Modal ? nShowFormModal(cadastro, PrepararForm) : nShowForm(cadastro, PrepararForm);
+    cadastro->SetVerificaSelecaoManual(detalhe.join(u';'));
+    for (int i = 0; i < detalhe.size(); ++i)
+        cadastro->FixarSelecao(detalhe[i], valores[i]);
+    cadastro->Abrir();
+    TnClientDataSet &ds = cadastro->nClientDataSet();
+    // Opened on one row (its whole key pinned), an empty register means the row is gone;
+    // opened on part of a key (a company's branches), it may simply have none yet.
+    bool linhaUnica = true;
+    for (const QString &k : ListaNomes(cadastro->ChavePrimaria()))
+        linhaUnica = linhaUnica && detalhe.contains(k, Qt::CaseInsensitive);
+    if (ds.IsEmpty() && linhaUnica)
+        nShowMessage(QString::fromUtf8(kRegistroAusente));
+    else if (!ds.IsEmpty() && (posicao.isEmpty() || !ds.Locate(posicao.join(u';'), valoresPosicao)))
+        ds.First();
+    // The form takes the module.
+    return Modal ? nShowFormModal(cadastro.release(), PrepararForm) : nShowForm(cadastro.release(), PrepararForm);
 }

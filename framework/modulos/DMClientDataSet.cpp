@@ -706,18 +706,12 @@ TnDMClientDataSet *TnDMClientDataSet::CriarDetalhe(TnDMClientDataSet *detalhe, c
 TnDMClientDataSet *TnDMClientDataSet::CriarDetalhe(const QString &classe, const QString &camposLink,
                                                    const QString &instancia, const QString &controlePai)
 {
-    TnDataModule *dm = instancia.trimmed().isEmpty() ? CriarDMNovo(classe) : CriarDM(classe, nullptr, instancia);
-    auto *detalhe = qobject_cast<TnDMClientDataSet *>(dm);
-    if (!detalhe) {
-        delete dm;
+    std::unique_ptr<TnDMClientDataSet> detalhe = ModuloDoTipo<TnDMClientDataSet>(
+        instancia.trimmed().isEmpty() ? CriarDMNovo(classe) : CriarDM(classe, nullptr, instancia));
+    if (!detalhe)
         throw Exception(QStringLiteral("A classe %1 não é um cadastro e não pode ser detalhe.").arg(classe));
-    }
-    try {
-        return CriarDetalhe(detalhe, camposLink, controlePai);
-    } catch (...) {
-        delete detalhe;
-        throw;
-    }
+    CriarDetalhe(detalhe.get(), camposLink, controlePai);
+    return detalhe.release(); // this register's child from now on
 }
 
 QString TnDMClientDataSet::CriarPageControl(const QString &pai)

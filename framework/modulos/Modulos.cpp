@@ -247,7 +247,9 @@ TnDataModule *TnRegistro::Criar(const QString &classe, TnAction *acao, const QSt
         nome += '_' + QString::number(n);
     }
 
-    TnDataModule *dm = info->Criar();
+    // Held here until AposCriar succeeded: a module that fails to configure itself is freed
+    // (its destructor takes it off the open modules) and the failure goes on.
+    std::unique_ptr<TnDataModule> dm(info->Criar());
     if (!dm)
         throw Exception(QStringLiteral("A classe %1 não criou o módulo").arg(info->Nome));
     dm->FClasse = info->Nome;
@@ -256,14 +258,9 @@ TnDataModule *TnRegistro::Criar(const QString &classe, TnAction *acao, const QSt
     AvancarGeracaoSelecao();
     dm->FGlobal = global;
     dm->setObjectName(TextoProprio(nome));
-    FInstancias.append(dm);
-    try {
-        dm->AposCriar();
-    } catch (...) {
-        delete dm;
-        throw;
-    }
-    return dm;
+    FInstancias.append(dm.get());
+    dm->AposCriar();
+    return dm.release();
 }
 
 TnDataModule *TnRegistro::FindGlobalDataModule(const QString &instancia) const

@@ -200,6 +200,19 @@ void nUnRegisterClass(const QString &nome);
 TnDataModule *CriarDM(const QString &classe, TnAction *acao = nullptr, const QString &instancia = QString());
 // A new private module of the class: not found by FindGlobalDataModule, freed by its creator.
 TnDataModule *CriarDMNovo(const QString &classe, TnAction *acao = nullptr);
+// A module just created by name (CriarDM, CriarDMNovo) as the kind its creator needs, held by
+// the creator until a form or the registry takes it (release). One of another kind is freed
+// at once and the answer is null.
+template <class T>
+std::unique_ptr<T> ModuloDoTipo(TnDataModule *criado)
+{
+    std::unique_ptr<TnDataModule> dm(criado);
+    T *t = qobject_cast<T *>(dm.get());
+    if (!t)
+        return nullptr;
+    dm.release();
+    return std::unique_ptr<T>(t);
+}
 TnDataModule *FindGlobalDataModule(const QString &instancia);
 void DestruirDM(TnDataModule *dm);
 // Final destruction: every module still alive.

@@ -189,27 +189,21 @@ void TnItemAuditoriaInv::AbrirCadastro()
     selecao.GetParams(QStringLiteral("CODIGOPRODUTO")).SetValue(FCodigoProduto);
     selecao.Refresh();
 
-    TnDataModule *dm = CriarDM(DMCadastro, nullptr, QStringLiteral("Individual"));
-    auto *cadastro = qobject_cast<TnDMClientDataSet *>(dm);
-    if (!cadastro) {
-        delete dm;
+    std::unique_ptr<TnDMClientDataSet> cadastro =
+        ModuloDoTipo<TnDMClientDataSet>(CriarDM(DMCadastro, nullptr, QStringLiteral("Individual")));
+    if (!cadastro)
         throw Exception(QStringLiteral("A classe %1 não é um cadastro.").arg(DMCadastro));
-    }
-    try {
-        // The whole key pinned for this register alone: it reads exactly the finding's
-        // entry, of the finding's company, whatever company is active and whatever reason
-        // the selection may hold.
-        cadastro->SetVerificaSelecaoManual(QString::fromLatin1(kChaveLcto));
-        const QStringList campos = QString::fromLatin1(kChaveLcto).split(u';');
-        const QVariantList valores{FCodigoEmpresa, FCodigoEstab, FDataInvent, FCodigoProduto, FMotivoInventario};
-        for (int i = 0; i < campos.size(); ++i)
-            cadastro->FixarSelecao(campos[i], valores[i]);
-        cadastro->Abrir();
-    } catch (...) {
-        delete cadastro;
-        throw;
-    }
-    nShowFormModal(cadastro, [](TnFormModulo &form) { form.ConfigurarActionForm(nafIncluir, false); });
+    // The whole key pinned for this register alone: it reads exactly the finding's entry, of
+    // the finding's company, whatever company is active and whatever reason the selection
+    // may hold.
+    cadastro->SetVerificaSelecaoManual(QString::fromLatin1(kChaveLcto));
+    const QStringList campos = QString::fromLatin1(kChaveLcto).split(u';');
+    const QVariantList valores{FCodigoEmpresa, FCodigoEstab, FDataInvent, FCodigoProduto, FMotivoInventario};
+    for (int i = 0; i < campos.size(); ++i)
+        cadastro->FixarSelecao(campos[i], valores[i]);
+    cadastro->Abrir();
+    // The form takes the module.
+    nShowFormModal(cadastro.release(), [](TnFormModulo &form) { form.ConfigurarActionForm(nafIncluir, false); });
 }
 
 // ---- auditors ---------------------------------------------------------------------------

@@ -193,17 +193,17 @@ TnDMPowerParam &TOrvoDPGerarLctoInventario::ModuloSaldo()
 {
     if (FDMSaldo)
         return *FDMSaldo;
-    TnDataModule *dm = nullptr;
+    std::unique_ptr<TnDMPowerParam> dm;
     try {
-        dm = CriarDM(kClasseSaldo, nullptr, QStringLiteral("GerarLctoInv"));
+        dm = ModuloDoTipo<TnDMPowerParam>(CriarDM(kClasseSaldo, nullptr, QStringLiteral("GerarLctoInv")));
     } catch (const Exception &e) {
         FalhaModuloFiscal(e.Message());
     }
-    FDMSaldo = qobject_cast<TnDMPowerParam *>(dm);
-    if (!FDMSaldo) {
-        DestruirDM(dm);
+    if (!dm)
         FalhaModuloFiscal(QStringLiteral("a classe %1 não é um processo.").arg(kClasseSaldo));
-    }
+    // Freed by this process's destructor, unless the fiscal library goes first and takes its
+    // modules with it (the guarded pointer then reads null).
+    FDMSaldo = dm.release();
     return *FDMSaldo;
 }
 

@@ -7,7 +7,6 @@
 #include "Literais.h"
 #include "Valores.h"
 
-#include <QPointer>
 #include <QScopeGuard>
 #include <algorithm>
 
@@ -178,16 +177,12 @@ void TOrvoDPManutencaoLctoInventario::GerarLctoInvCST()
 {
     TnClientDataSet &origem = *FCdsLctoInvCST;
     const TMapLctoInvProp &prop = origem.Mapa<TMapLctoInvProp>();
-    QPointer<TnDMClientDataSet> registro = qobject_cast<TnDMClientDataSet *>(
+    const std::unique_ptr<TnDMClientDataSet> registro = ModuloDoTipo<TnDMClientDataSet>(
         CriarDM(QStringLiteral("TOrvoDMLctoInvCSTProc"), nullptr, QStringLiteral("DMLctoInvCST")));
     if (!registro)
         throw Exception(QStringLiteral("TOrvoDMLctoInvCSTProc não é um cadastro."));
     const std::unique_ptr<TnProgresso> progresso = CriarProgresso(this);
-    const auto fim = qScopeGuard([&] {
-        progresso->SetVisible(false);
-        if (registro)
-            DestruirDM(registro);
-    });
+    const auto fim = qScopeGuard([&] { progresso->SetVisible(false); });
     progresso->MostrarSimples();
     progresso->ConfigurarProgressoTotal(origem.RecordCount());
     try {
