@@ -121,11 +121,10 @@ void Declarar(TnClientDataSet &ds, std::span<const TnDefCampo> campos)
 } // namespace
 
 TOrvoDPConsultaLctoSpedBlocoK::TOrvoDPConsultaLctoSpedBlocoK()
-    : TnDMPowerParamTab(kDeclaracao), FAcoes(new TnActionList(this))
+    : TnDMPowerParamTab(kDeclaracao), FAcoes(new TnActionList(this)), FFabrica(ConsultaLctoBlocoKFactory())
 {
-    const auto fabrica = ConsultaLctoBlocoKFactory();
     for (const TnAbrirRegistro &a : kAbrir) {
-        std::unique_ptr<IRelacionarRotinaBlocoK> r = fabrica->PegarRotina(a.Registro);
+        std::unique_ptr<IRelacionarRotinaBlocoK> r = FFabrica->PegarRotina(a.Registro);
         TnAbaResultado &aba = AdicionarAba(NomeAba(a.Registro));
         Declarar(aba.Dados, Rotina(r).CamposMestre());
         // The combo of the stock kind takes its values from the dictionary.
@@ -235,60 +234,62 @@ void TOrvoDPConsultaLctoSpedBlocoK::GuardarParametros()
 void TOrvoDPConsultaLctoSpedBlocoK::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
+    TConsultaLctoSpedBlocoKConfig c;
     const TnpqParamItem &inicial = Param(QString::fromLatin1(kDataInicial));
     const TnpqParamItem &final = Param(QString::fromLatin1(kDataFinal));
-    if (inicial.IsNull() || !inicial.AsDate().isValid())
+    c.DataInicial = inicial.IsNull() ? QDate() : inicial.AsDate();
+    if (!c.DataInicial.isValid())
         throw EnParam(inicial.Alias(), QString::fromUtf8(OrvoSDataInvalida));
-    if (final.IsNull() || !final.AsDate().isValid())
+    c.DataFinal = final.IsNull() ? QDate() : final.AsDate();
+    if (!c.DataFinal.isValid())
         throw EnParam(final.Alias(), QString::fromUtf8(OrvoSDataInvalida));
-    if (final.AsDate() < inicial.AsDate())
+    if (c.DataFinal < c.DataInicial)
         throw EnParam(final.Alias(), QString::fromUtf8(OrvoSDataFinalMenor));
     // Never company 0 in place of a company left empty, nor a code wrapped into the column.
     const TnpqParamItem &empresa = Param(QString::fromLatin1(kEmpresa));
     qint64 codigo = 0;
-    if (empresa.IsNull() || !TextoParaInteiro(empresa.AsString().trimmed(), codigo) || empresa.AsSmallint() == 0)
+    if (empresa.IsNull() || !TextoParaInteiro(empresa.AsString().trimmed(), codigo))
+        throw EnParam(empresa.Alias(), QString::fromUtf8(OrvoSEmpresaNaoInformada));
+    c.CodigoEmpresa = empresa.AsSmallint();
+    if (c.CodigoEmpresa == 0)
         throw EnParam(empresa.Alias(), QString::fromUtf8(OrvoSEmpresaNaoInformada));
     // The branches are required: a list that names none (";") is none, never every branch.
     const TnpqParamItem &estab = Param(QString::fromLatin1(kEstab));
-    const QString filiais = estab.AsString();
+    c.CodigoEstab = estab.AsString();
     if (!estab.IsNull()
-        && NoParametro(estab.Alias(), [&] { return FilterInterval(QStringLiteral("K.C"), filiais, tvfNumerico); })
+        && NoParametro(estab.Alias(), [&] { return FilterInterval(QStringLiteral("K.C"), c.CodigoEstab, tvfNumerico); })
                .trimmed()
                .isEmpty())
         throw EnParam(estab.Alias(), estab.MensagemRequerido());
     // A branch given alone beyond the column's range names none.
-    for (const QString &peca : filiais.split(u';')) {
+    for (const QString &peca : c.CodigoEstab.split(u';')) {
         qint64 filial = 0;
         if (TextoParaInteiro(peca.trimmed(), filial) && (filial < std::numeric_limits<qint16>::min() || filial > std::numeric_limits<qint16>::max()))
             throw EnParam(estab.Alias(), estab.MensagemForaDaFaixa(peca.trimmed()));
     }
-}
-
-void TOrvoDPConsultaLctoSpedBlocoK::LerConfig()
-{
-    TConsultaLctoSpedBlocoKConfig c;
-    c.CodigoEmpresa = Param(QString::fromLatin1(kEmpresa)).AsSmallint();
-    c.CodigoEstab = Param(QString::fromLatin1(kEstab)).AsString();
-    c.DataInicial = Param(QString::fromLatin1(kDataInicial)).AsDate();
-    c.DataFinal = Param(QString::fromLatin1(kDataFinal)).AsDate();
     c.CodigoPessoa = Param(QString::fromLatin1(kPessoa)).AsString();
     c.CodigoProduto = Param(QString::fromLatin1(kProduto)).AsString();
     c.CodigoNCM = Param(QString::fromLatin1(kNCM)).AsString().trimmed();
-    // A value of a filter that is not valid is refused on its parameter before anything runs.
+    FValidado = c;
+}
+
+// The optional filters of what ValidarDado kept, once the required parameters are known to be
+// there: a value that is not valid is refused on its parameter before anything runs.
+void TOrvoDPConsultaLctoSpedBlocoK::ConferirFiltros()
+{
     const auto conferir = [this](const char *alias, const QString &texto, TTipoValorFiltro tipo) {
         NoParametro(QString::fromLatin1(alias), [&] { return FilterInterval(QStringLiteral("K.C"), texto, tipo); });
     };
-    conferir(kEstab, c.CodigoEstab, tvfNumerico);
-    conferir(kPessoa, c.CodigoPessoa, tvfNumerico);
-    conferir(kProduto, c.CodigoProduto, tvfNumerico);
-    conferir(kNCM, c.CodigoNCM, tvfTexto);
-    FConfig = c;
+    conferir(kPessoa, FValidado.CodigoPessoa, tvfNumerico);
+    conferir(kProduto, FValidado.CodigoProduto, tvfNumerico);
+    conferir(kNCM, FValidado.CodigoNCM, tvfTexto);
+    FConfig = FValidado;
 }
 
 void TOrvoDPConsultaLctoSpedBlocoK::Executar()
 {
     TnDMPowerParamTab::Executar();
-    LerConfig();
+    ConferirFiltros();
     const std::unique_ptr<TnProgresso> progresso = CriarProgresso(this);
     progresso->MostrarSimples(QString::fromUtf8(OrvoSBuscandoRotinasBlocoK));
 
@@ -298,7 +299,7 @@ void TOrvoDPConsultaLctoSpedBlocoK::Executar()
     };
     std::vector<TnLido> lidos;
     for (quint16 registro : kRegistros) {
-        std::unique_ptr<IRelacionarRotinaBlocoK> rotina = ConsultaLctoBlocoKFactory()->PegarRotina(registro);
+        std::unique_ptr<IRelacionarRotinaBlocoK> rotina = FFabrica->PegarRotina(registro);
         TnLido lido{std::make_unique<TnClientDataSet>(), nullptr};
         if (AbaDe(registro).Detalhe())
             lido.Detalhe = std::make_unique<TnClientDataSet>();

@@ -17,6 +17,9 @@
 #include "PowerParam.h"
 
 #include <array>
+#include <memory>
+
+class IRelacionarRotinaBlocoKFactory;
 
 inline constexpr char OrvoSBuscandoRotinasBlocoK[] = "Buscando lançamentos das rotinas do Bloco K, aguarde...";
 inline constexpr char OrvoSDataInvalida[] = "Data inválida!";
@@ -53,9 +56,14 @@ public:
 
 private:
     TnAbaResultado &AbaDe(quint16 registro) const;
-    void LerConfig();
+    void ConferirFiltros();
     void GuardarParametros();
 
     TnActionList *FAcoes;
+    // The routines of the families, one factory for the tabs and every run.
+    std::unique_ptr<IRelacionarRotinaBlocoKFactory> FFabrica;
+    // The parameters as ValidarDado read and checked them; the run's filters are checked on
+    // them before they become the run's query.
+    TConsultaLctoSpedBlocoKConfig FValidado;
     TConsultaLctoSpedBlocoKConfig FConfig;
 };
