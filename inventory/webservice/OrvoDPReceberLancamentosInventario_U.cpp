@@ -239,8 +239,7 @@ void TOrvoDPReceberLancamentosInventario::Executar()
     TnDMPowerParam::Executar();
     LerParametros();
     PrepararIntegracao();
-    ReceberInventario();
-    GravarLancamentos();
+    GravarIntegracao(ReceberInventario());
 }
 
 // ---- parameters and preparation
@@ -374,10 +373,10 @@ QString TOrvoDPReceberLancamentosInventario::PegarURLWebService() const
            QLatin1String(kCaminho);
 }
 
-void TOrvoDPReceberLancamentosInventario::ReceberInventario()
+QJsonArray TOrvoDPReceberLancamentosInventario::ReceberInventario()
 {
     const QString corpo = MontarFiltroInventario();
-    ProcessarRetornoInventario(ChamarWebServiceInventario(corpo));
+    return LerRetornoInventario(ChamarWebServiceInventario(corpo));
 }
 
 QString TOrvoDPReceberLancamentosInventario::ChamarWebServiceInventario(const QString &corpo)
@@ -418,7 +417,9 @@ QString TOrvoDPReceberLancamentosInventario::ChamarWebServiceInventario(const QS
 
 // ---- the reply
 
-void TOrvoDPReceberLancamentosInventario::ProcessarRetornoInventario(const QString &resposta)
+// The reply's items, once the reply was read whole and found sound; a refusal or a reply
+// that is not well formed is raised before anything is written.
+QJsonArray TOrvoDPReceberLancamentosInventario::LerRetornoInventario(const QString &resposta)
 {
     const auto invalido = [](const QString &motivo) {
         return Exception(QString::fromUtf8("Retorno do web service inválido: %1. Nada foi gravado.").arg(motivo));
@@ -458,21 +459,7 @@ void TOrvoDPReceberLancamentosInventario::ProcessarRetornoInventario(const QStri
         for (const QJsonValue &item : itens)
             if (item.isObject() && ObjetoRecusa(item.toObject()))
                 throw recusa();
-
-    // The reply is sound: from here on the run writes, all or nothing.
-    const auto progresso = CriarProgresso(this);
-    progresso->MostrarSimples(QString::fromUtf8("Processando Inventário de Produtos..."));
-    progresso->ConfigurarProgressoTotal(itens.size());
-    nDMConexao::Atual().StartTransaction(1);
-    try {
-        ControleProduto().Precarregar(itens.size());
-        for (qsizetype i = 0; i < itens.size(); ++i) {
-            progresso->IncProgressoTotal();
-            ProcessarItem(int(i) + 1, itens.at(i));
-        }
-    } catch (const std::exception &e) {
-        FalharGravacao(e);
-    }
+    return itens;
 }
 
 void TOrvoDPReceberLancamentosInventario::Aviso(const QString &texto) { Mensagens().Adicionar(texto, tmAviso); }
@@ -635,19 +622,31 @@ void TOrvoDPReceberLancamentosInventario::FalharGravacao(const std::exception &e
                                                                  : QString::fromUtf8(e.what());
     Mensagens().Adicionar(QString::fromUtf8(OrvoSWSErroGravar).arg(mensagem), tmErro);
     Mensagens().Adicionar(QString::fromUtf8(OrvoSWSCancelados), tmAviso);
-    nDMConexao::Atual().RollBack(1);
     FGravador->Liberar();
     ControleProduto().LimparDados();
     throw Exception(QString::fromUtf8(OrvoSWSErroGravar).arg(mensagem));
 }
 
-void TOrvoDPReceberLancamentosInventario::GravarLancamentos()
+// The reply is sound: from here on the run writes, all or nothing, in transaction 1: the
+// products as the items come, then the entries, committed once all were written. Whatever
+// fails in between, the progress frames included, rolls the transaction back as it leaves
+// its scope, and is then reported.
+void TOrvoDPReceberLancamentosInventario::GravarIntegracao(const QJsonArray &itens)
 {
     nDMConexao &con = nDMConexao::Atual();
-    // The transaction opened when the reply was read: whatever fails from here on, the
-    // progress frame included, rolls it back.
-    decltype(CriarProgresso(this)) progresso;
+    auto progresso = CriarProgresso(this);
+    progresso->MostrarSimples(QString::fromUtf8("Processando Inventário de Produtos..."));
+    progresso->ConfigurarProgressoTotal(itens.size());
+    bool aberta = false;
     try {
+        TnTransacao transacao(1, con);
+        aberta = true;
+        ControleProduto().Precarregar(itens.size());
+        for (qsizetype i = 0; i < itens.size(); ++i) {
+            progresso->IncProgressoTotal();
+            ProcessarItem(int(i) + 1, itens.at(i));
+        }
+        progresso.reset();
         progresso = CriarProgresso(this);
         progresso->MostrarSimples(QString::fromUtf8("Gravando Produtos/Inventários..."));
         progresso->ConfigurarProgressoTotal(FImpFabrica->Count());
@@ -656,8 +655,10 @@ void TOrvoDPReceberLancamentosInventario::GravarLancamentos()
             FGravador->GravarLancamento(*lcto, FImpFabrica->Substituir, &con);
             ++FQtdeInventariosImportados;
         }
-        con.Commit(1);
+        transacao.Commit();
     } catch (const std::exception &e) {
+        if (!aberta) // the transaction could not be opened: nothing to report as cancelled
+            throw;
         FalharGravacao(e);
     }
     progresso.reset();

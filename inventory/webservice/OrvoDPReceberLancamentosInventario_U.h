@@ -20,7 +20,8 @@
 //
 // Two attempts, one after the other. Nothing is written before the reply has been read
 // whole and found well formed. Products and entries are then written in transaction 1, all
-// or nothing; a write failure is reported in the message tree, rolled back and raised.
+// or nothing, in one scope that commits at its end; a write failure rolls it back as it
+// leaves that scope, and is reported in the message tree and raised.
 //
 // Items are skipped, each with a warning line in the message tree, when they cannot be
 // written as they are: no CODIGO; a quantity or unit cost that is missing, not a number or
@@ -69,19 +70,19 @@ private:
     void LerParametros();
     void PrepararIntegracao();
     void CarregarInventariosImportados();
-    void ReceberInventario();
+    QJsonArray ReceberInventario();
     QString PegarToken() const;
     QString PegarCnpjEstab() const;
     QString PegarDataFiltro() const;
     QString ChamarWebServiceInventario(const QString &corpo);
-    void ProcessarRetornoInventario(const QString &resposta);
+    QJsonArray LerRetornoInventario(const QString &resposta);
     void ProcessarItem(int posicao, const QJsonValue &item);
     void IncluirAtualizarProduto(const QString &codigo, const QString &descricao, const QString &unidade,
                                  int tipoItem, const QString &ncm);
     QString PegarMascClassifFiscal(const QString &ncm);
     void IncluirLctoInventario(const QString &codigo, double quantidade, double custo);
     bool EhInventarioJaImportado() const;
-    void GravarLancamentos();
+    void GravarIntegracao(const QJsonArray &itens);
     void MostrarResumoIntegracao();
     [[noreturn]] void FalharGravacao(const std::exception &e);
     void Aviso(const QString &texto);
