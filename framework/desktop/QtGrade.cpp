@@ -179,8 +179,15 @@ QVariant TnModeloDataSet::data(const QModelIndex &i, int papel) const
 QVariant TnModeloDataSet::headerData(int secao, Qt::Orientation o, int papel) const
 {
     TnField *codigo = nullptr;
-    if (const int k = Resultado(secao, &codigo); k >= 0 && o == Qt::Horizontal && papel == Qt::DisplayRole)
-        return codigo->CaptionsResultadoLookup().value(k);
+    if (const int k = Resultado(secao, &codigo); k >= 0 && o == Qt::Horizontal && papel == Qt::DisplayRole) {
+        // A result captioned like a column of the grid itself (the product's group description
+        // beside the product's own "Descrição") says whose it is: "Descrição (Grupo)".
+        const QString caption = codigo->CaptionsResultadoLookup().value(k);
+        for (const TnField *f : FColunas)
+            if (f->DisplayLabel() == caption)
+                return QStringLiteral("%1 (%2)").arg(caption, codigo->DisplayLabel());
+        return caption;
+    }
     if (o == Qt::Horizontal && papel == Qt::DisplayRole)
         if (const TnField *f = Campo(secao))
             return f->DisplayLabel();

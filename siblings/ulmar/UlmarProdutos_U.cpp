@@ -13,7 +13,7 @@ namespace {
 std::vector<TnDefCampo> CamposProduto()
 {
     return {{.Nome = "CODIGOEMPRESA", .Tipo = ftSmallint, .Requerido = true,
-             .Def = {.Visivel = false}},
+             .Def = {.DisplayLabel = "Empresa", .Visivel = false}},
             {.Nome = "CODIGOPRODUTO", .Tipo = ftLargeint, .Requerido = true,
              .Def = {.DisplayLabel = "Produto", .Digitos = 15, .Minimo = 1,
                      .MensagemErro = "Código do produto inválido!"}},
@@ -41,7 +41,7 @@ std::vector<TnDefCampo> CamposProduto()
 std::vector<TnDefCampo> CamposGrupoProduto()
 {
     return {{.Nome = "CODIGOEMPRESA", .Tipo = ftSmallint, .Requerido = true,
-             .Def = {.Visivel = false}},
+             .Def = {.DisplayLabel = "Empresa", .Visivel = false}},
             {.Nome = "CODIGOGRUPOPRODUTO", .Tipo = ftInteger, .Requerido = true,
              .Def = {.DisplayLabel = "Grupo", .Digitos = 9, .Minimo = 1, .MensagemErro = "Código do grupo inválido!"}},
             {.Nome = "CLASSIFGRUPOPRODUTO", .Tipo = ftString, .Tamanho = 20,

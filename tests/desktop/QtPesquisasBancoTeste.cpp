@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -92,6 +93,13 @@ protected:
                 return;
             }
             TnGradeDataSet *g = dlg->Grade();
+            // Every column says what it holds: no two captions alike (a code's lookup result
+            // named like a column of the search itself is qualified by the code's caption).
+            QStringList captions;
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                captions << g->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_EQ(captions.size(), QSet<QString>(captions.begin(), captions.end()).size())
+                << classe.toStdString() << ": " << captions.join('|').toStdString();
             const int linhas = g->model()->rowCount();
             EXPECT_GE(linhas, 1) << classe.toStdString() << ": the search shows no row";
             if (linhas > 0)
