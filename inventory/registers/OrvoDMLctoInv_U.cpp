@@ -162,8 +162,10 @@ std::unique_ptr<TnpqPowerParam> CriarParamsProduto()
     p->Adicionar({.Alias = "pReferenProduto", .Caption = QString::fromUtf8("Referência"),
                   .Hint = QString::fromUtf8("Informe a referência para o produto, pode ser um texto ou apelido"),
                   .TamanhoMaximo = 15});
-    p->Adicionar({.Alias = "pCodigoGrupoProduto", .ChaveDicionario = "CODIGOGRUPOPRODUTO", .Requerido = true,
-                  .TamanhoMaximo = 10, .CaracteresAceitos = kDigitosELetras});
+    // A group is typed by code or alias, or picked from the company's groups.
+    p->Adicionar({.Alias = "pCodigoGrupoProduto", .Tipo = ntpLookup, .ClasseLookup = "UlmarDCGrupoProduto",
+                  .ChaveDicionario = "CODIGOGRUPOPRODUTO", .Requerido = true, .TamanhoMaximo = 10,
+                  .CaracteresAceitos = kDigitosELetras});
     p->Adicionar({.Alias = "pDescrProduto", .Caption = QString::fromUtf8("Descrição"), .Requerido = true,
                   .Hint = QString::fromUtf8("Informe a descrição que identifica o produto"), .TamanhoMaximo = 40});
     p->Adicionar({.Alias = "pCodigoNCM", .Caption = QString::fromUtf8("Classificação Fiscal"),
