@@ -1,7 +1,8 @@
 // Statement texts of many statements (as processes build them with literals) and statement
-// blocks: N single-row updates run as one text through the connection, and added one by one
-// to a TBlockCommand, each against the same updates bound per row to one prepared statement
-// of the engine's C interface (pipelined on PostgreSQL). Sizes 10,000 to 100,000 statements:
+// blocks: N single-row updates run as one text through the connection, and as a list of
+// statements (nDMConexao::ExecutarComandos, in one transaction), each against the same
+// updates bound per row to one prepared statement of the engine's C interface (pipelined on
+// PostgreSQL). Sizes 10,000 to 100,000 statements:
 // the time per statement ("us_por_comando") must not grow with the length of the text.
 #include "BenchComum.h"
 #include "SQLDataSet.h"
@@ -97,25 +98,22 @@ void Medir(benchmark::State &state, TTipoCon tipo, TnForma forma)
     const int n = int(state.range(0));
     int rodada = 0;
     QString texto;
-    TBlockCommand bloco(tipo);
+    QStringList bloco;
     TnLado fw{[&] {
                   ++rodada;
                   if (forma == fmTexto) {
                       texto = Comandos(n, rodada).join(QStringLiteral(";\n"));
                   } else {
-                      bloco.Clear();
-                      for (const QString &c : Comandos(n, rodada))
-                          bloco.Add(c);
+                      bloco = Comandos(n, rodada);
                   }
               },
               [&] {
-                  if (forma == fmTexto) {
-                      TnTransacao t(1, b.Con());
+                  TnTransacao t(1, b.Con());
+                  if (forma == fmTexto)
                       b.Con().Executar(texto);
-                      t.Commit();
-                  } else {
-                      bloco.Executar(b.Con());
-                  }
+                  else
+                      b.Con().ExecutarComandos(bloco);
+                  t.Commit();
               }};
     TnLado bruto{[&] { ++rodada; },
                  [&] { tipo == tcSQLite ? BrutoSQLite(b.Lite(), n, rodada) : BrutoPg(b.Pg(), n, rodada); }};

@@ -38,9 +38,8 @@ endforeach()
 
 # The libraries the program loads and the shell's rules run without widgets.
 file(GLOB_RECURSE sem_telas ${RAIZ}/inventory/*.cpp ${RAIZ}/inventory/*.h ${RAIZ}/settings/*.cpp
-     ${RAIZ}/settings/*.h ${RAIZ}/customquery/*.cpp ${RAIZ}/customquery/*.h ${RAIZ}/blockk/*.cpp
-     ${RAIZ}/blockk/*.h ${RAIZ}/audit/*.cpp ${RAIZ}/audit/*.h ${RAIZ}/siblings/*.cpp ${RAIZ}/siblings/*.h
-     ${RAIZ}/shell/OrvoSMenuRegras.* ${RAIZ}/shell/OrvoJobCadastro_U.*)
+     ${RAIZ}/settings/*.h ${RAIZ}/customquery/*.cpp ${RAIZ}/customquery/*.h ${RAIZ}/siblings/*.cpp
+     ${RAIZ}/siblings/*.h ${RAIZ}/shell/OrvoSMenuRegras.* ${RAIZ}/shell/OrvoJobCadastro_U.*)
 foreach(a IN LISTS sem_telas)
   checar_arquivo(${a} "dados;modulos;suite")
 endforeach()

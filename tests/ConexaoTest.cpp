@@ -213,35 +213,6 @@ TEST_F(ConexaoBanco, DataDoServidorEHojeNoRelogioDoServidor)
     EXPECT_NE(comHora.time(), QTime()) << "com hora vem a hora do servidor";
 }
 
-TEST_F(ConexaoBanco, BlocoFalhandoNoMeioNaoGravaNada)
-{
-    for (int tamanho : {0, 3}) {
-        TBlockCommand b(con().PegarTipoCon(), tamanho);
-        for (int i = 1; i <= 5; ++i)
-            b.Add(QStringLiteral("insert into T (ID) values (%1);").arg(i));
-        b.Add("insert into T (ID) values (3)"); // duplicate key
-        b.Add("insert into T (ID) values (9)");
-        try {
-            b.Executar();
-            ADD_FAILURE() << "o bloco deveria falhar";
-        } catch (const EDatabaseError &e) {
-            EXPECT_TRUE(e.Message().contains("comando 6 de 7")) << e.Message().toStdString();
-            EXPECT_EQ(ErroBanco(e), ebChavePrimaria);
-        }
-        EXPECT_EQ(Linhas("T"), 0);
-        EXPECT_FALSE(con().InTransaction());
-    }
-    // Inside a caller's transaction the block joins it and a later rollback undoes it.
-    TBlockCommand b(con().PegarTipoCon());
-    b.Add("insert into T (ID) values (1)");
-    b.Add("insert into T (ID) values (2)");
-    con().StartTransaction(1);
-    b.Executar();
-    EXPECT_EQ(Linhas("T"), 2);
-    con().RollBack(1);
-    EXPECT_EQ(Linhas("T"), 0);
-}
-
 TEST(Conexao, ConfiguracaoPadraoEhEmbutida)
 {
     const TnConfigBanco c = TnConfigBanco::Ler("/caminho/que/nao/existe.ini");

@@ -48,26 +48,3 @@ public:
 int ExecutarSQLDireto(const QString &sql, nDMConexao &c = nDMConexao::Atual());
 QDateTime PegarDataServidor(bool comHora = true);
 TTipoCon PegarTipoCon();
-
-// Collects statements and runs them as a unit. Dialect and size decide how ToCommandList
-// groups them into command texts (PostgreSQL: up to `tamanho`, default 200, per text;
-// SQLite: one each). Executar runs them all in one call (nDMConexao::ExecutarComandos:
-// statements of one shape prepared once, a pipeline on the server), inside the open
-// transaction when there is one, else in a transaction of its own: all or nothing. A
-// failure names the statement that failed (its position and text).
-class TBlockCommand {
-public:
-    explicit TBlockCommand(TTipoCon dialeto, int tamanho = 0);
-    void Add(const QString &sql);
-    int Count() const { return int(FComandos.size()); }
-    void Clear() { FComandos.clear(); }
-    // The statements grouped as they will be sent.
-    QStringList ToCommandList() const;
-    // Runs every statement.
-    void Executar(nDMConexao &c = nDMConexao::Atual());
-
-private:
-    TTipoCon FDialeto;
-    int FTamanho;
-    QStringList FComandos;
-};
