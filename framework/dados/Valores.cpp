@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <limits>
 
 namespace {
 
@@ -204,31 +203,23 @@ void ErroProdutoGrandeDemais(double a, double b, int decimais)
                         .arg(NumeroParaTexto(a), NumeroParaTexto(b), QString::number(decimais)));
 }
 
-namespace {
-// The product in 128 bits at `decimais` decimals, or the refusal naming both factors.
-__int128 ProdutoEscalado(double a, double b, int decimais)
-{
-    __int128 mantissa = 0, escalado = 0;
-    int escala = 0;
-    if (decimais < 0 || decimais > 18 || !nDecimal::ProdutoExato(a, b, mantissa, escala) ||
-        !nDecimal::Reescalar(mantissa, escala, decimais, escalado))
-        ErroProdutoGrandeDemais(a, b, decimais);
-    return escalado;
-}
-} // namespace
-
 qint64 MultiplicarValorEscalado(double a, double b, int decimais)
 {
-    const __int128 escalado = ProdutoEscalado(a, b, decimais);
-    if (escalado > std::numeric_limits<qint64>::max() || escalado < std::numeric_limits<qint64>::min())
+    qint64 escalado = 0;
+    if (!nDecimal::Produto(a, b, decimais, escalado))
         ErroProdutoGrandeDemais(a, b, decimais);
-    return qint64(escalado);
+    return escalado;
 }
 
 double MultiplicarValor(double a, double b, int decimais)
 {
     // In 128 bits: 10000000000000.5 at 6 decimals is past 64 bits, and a double column holds it.
-    return nDecimal::ParaReal(ProdutoEscalado(a, b, decimais), decimais);
+    __int128 mantissa = 0, escalado = 0;
+    int escala = 0;
+    if (decimais < 0 || decimais > 18 || !nDecimal::ProdutoExato(a, b, mantissa, escala) ||
+        !nDecimal::Reescalar(mantissa, escala, decimais, escalado))
+        ErroProdutoGrandeDemais(a, b, decimais);
+    return nDecimal::ParaReal(escalado, decimais);
 }
 
 double PercentualDoValor(double valor, double percentual, int decimais)
